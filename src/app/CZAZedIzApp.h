@@ -1,0 +1,87 @@
+#pragma once
+// The application object: the one owner of process-wide state (paths,
+// settings, the play script, the start-up lists, the shared flags, the text
+// channel and the child processes). Production has one instance, made in
+// main(); tests make their own over a temporary program folder.
+// Members are reached from the user-interface thread unless noted.
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+#include "app/AppPaths.h"
+#include "app/AppSettings.h"
+#include "app/StartupLists.h"
+#include "platform/ProcessRegistry.h"
+#include "platform/TextChannel.h"
+#include "script/PlayScript.h"
+#include "script/ScriptEnvironment.h"
+
+namespace qm {
+
+struct SharedFont {
+  QString face = QStringLiteral("微软雅黑");
+  int height = 30;  // before scaling by the vertical layout scale
+};
+
+class CZAZedIzApp {
+ public:
+  CZAZedIzApp() = default;
+  CZAZedIzApp(const CZAZedIzApp&) = delete;
+  CZAZedIzApp& operator=(const CZAZedIzApp&) = delete;
+
+  // The start-up data step: paths under programFolder, the defaults, the
+  // start-up lists, then the settings file. Screen metrics and windows
+  // belong to the main frame.
+  void RunStartupDataStep(const QString& programFolder, const QString& outputFolder = DefaultOutputFolder());
+
+  // Reads "UI.data" into settings when the file exists.
+  bool LoadSettingsFile();
+  // Writes the settings and the library roots.
+  bool SaveSettingsFile();
+
+  // The shut-down steps that need no window: save settings and roots, end our
+  // own tool processes, empty the temporary folders (keeping the folders).
+  void RunShutdownSteps();
+
+  // What the play-script readers need.
+  ScriptEnvironment scriptEnvironment();
+
+  // Screen metrics, set by the frame once it knows the screen.
+  void SetScreenSize(int width, int height);
+
+  AppPaths paths;
+  AppSettings settings;
+  PlayScript playScript;
+  StartupLists lists;
+  QStringList libraryRoots;  // lesson library folders of the pupil
+  SharedFont font;
+
+  int AppMode = 0;  // 0 during start-up, then 1 to 9
+  int practiceMode = 0;
+
+  // Flags shared with worker threads.
+  std::atomic<int> TaskIdle{1};
+  std::atomic<int> VocabReady{1};
+  std::atomic<int> StartupDone{0};
+  std::atomic<int> InternetOnline{0};
+  std::atomic<int> VoicesReady{0};
+
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  double layoutScaleY = 1.0;  // screen height / 1080
+  double layoutScaleX = 1.0;  // screen width / 1920
+
+  TextChannel channel;       // any thread
+  ProcessRegistry processes;
+
+  // The tools this program starts, ended at exit.
+  static QStringList ToolProcessNames();
+};
+
+// Writes the library roots file: each root trimmed, only existing folders,
+// never the built-in library.
+bool SaveLibraryRoots(const QString& path, const QStringList& roots);
+
+}  // namespace qm

@@ -1,0 +1,127 @@
+#include "script/SubtitleDiscovery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/StringOps.h"
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
+#include "script/CommonHanZiList.h"
+#include "script/FileKinds.h"
+#include "script/ScriptEnvironment.h"
+#include "script/SubtitleNormaliser.h"
+#include "script/SubtitleText.h"
+
+namespace qm {
+namespace {
+
+const CommonHanZiList& HanZiOf(const ScriptEnvironment& env) {
+  static const CommonHanZiList empty;
+  return env.commonHanZi ? *env.commonHanZi : empty;
+}
+
+void Collect(const QString& text, const CommonHanZiList& hanZi, QString& english, QString& chinese) {
+  (IsForeignText(text, hanZi) ? english : chinese) += text + u' ';
+}
+
+QString LayoutFromBuffers(const QString& english, const QString& chinese) {
+  const bool e = Cp936Length(english.trimmed()) >= 101;
+  const bool c = Cp936Length(chinese.trimmed()) >= 101;
+  if (e && c) return QString::fromUtf16(kLayoutEngChn);
+  if (e) return QString::fromUtf16(kLayoutEng);
+  if (c) return QString::fromUtf16(kLayoutChn);
+  return QString::fromUtf16(kLayoutUnknown);
+}
+
+}  // namespace
+
+QString DetectSubtitleLayout(const QString& path, const ScriptEnvironment& env) {
+  if (!QFileInfo(path).isFile()) return QString::fromUtf16(kLayoutUnknown);
+  NormaliseSubtitleFile(path, env.convertedScriptPath);
+  const CommonHanZiList& hanZi = HanZiOf(env);
+
+  QString english;
+  QString chinese;
+  if (HasExtension(path, u".srt")) {
+    const QStringList lines = ReadTextLines(env.convertedScriptPath);
+    for (qsizetype i = 21; i < lines.size(); ++i) {
+      if (lines[i].indexOf(u"-->") <= 0) continue;
+      while (i + 1 < lines.size() && Cp936Length(lines[i + 1]) > 2 && !lines[i + 1].contains(u"-->")) {
+        const QString& text = lines[++i];
+        (IsForeignSubtitleLine(text, hanZi) ? english : chinese) += text + u' ';
+      }
+    }
+  } else if (HasExtension(path, u".ass") || HasExtension(path, u".ssa") || HasExtension(path, u".mysub")) {
+    const QStringList lines = ReadTextLines(env.convertedScriptPath);
+    for (qsizetype i = 51; i < lines.size(); ++i) {
+      if (!lines[i].startsWith(u"Dialogue:")) continue;
+      const QString line = StripBraceTags(NormaliseDialogueLine(lines[i]));
+      const qsizetype d = line.indexOf(u"0,,");
+      if (line.contains(u"\\n") || line.contains(u"\\N")) {
+        qsizetype e = line.indexOf(u"\\N");
+        if (e < 0) e = line.indexOf(u"\\n");
+        Collect(e > d + 3 ? line.mid(d + 3, e - (d + 3)) : QString(), hanZi, english, chinese);
+        Collect(line.mid(e + 2), hanZi, english, chinese);
+      } else {
+        const QString text = line.mid(d + 3).trimmed();
+        (IsForeignText(text, hanZi) ? english : chinese) += text;
+      }
+    }
+  } else if (HasExtension(path, u".lrc")) {
+    return QString::fromUtf16(kLayoutEng);
+  } else if (HasExtension(path, u".script") || HasExtension(path, u".jar")) {
+    return QString::fromUtf16(kLayoutEngChn);
+  } else {
+    return QString::fromUtf16(kLayoutUnknown);
+  }
+  return LayoutFromBuffers(english, chinese);
+}
+
+QString MediaKey(const QString& path) {
+  QString key = QFileInfo(path).completeBaseName().toLower();
+  key.remove(u' ');
+  key.remove(QStringLiteral("-480p"));
+  return key;
+}
+
+QString FindSubtitleForMedia(const QString& mediaPath, const ScriptEnvironment& env, SubtitleCandidates* out) {
+  SubtitleCandidates candidates;
+  const QString mediaKey = MediaKey(mediaPath);
+  const QFileInfo media(mediaPath);
+  const QFileInfoList files = media.dir().entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+  for (const QFileInfo& file : files) {
+    if (!IsSubtitleExtension(file.fileName())) continue;
+    if (!MediaKey(file.fileName()).contains(mediaKey)) continue;
+    const QString copy = env.tempFolder + file.fileName();
+    QDir().mkpath(env.tempFolder);
+    QFile::remove(copy);
+    if (!QFile::copy(file.filePath(), copy)) continue;
+    const QString layout = DetectSubtitleLayout(copy, env);
+    if (layout == QStringView(kLayoutChn)) continue;
+    candidates.paths.append(copy);
+    candidates.layouts.append(layout);
+  }
+
+  QString chosen;
+  auto firstWhere = [&](auto test) {
+    for (qsizetype i = 0; i < candidates.paths.size(); ++i)
+      if (test(i)) return candidates.paths[i];
+    return QString();
+  };
+  if (!candidates.paths.isEmpty()) {
+    const auto byExt = [&](QStringView ext) { return [&, ext](qsizetype i) { return HasExtension(candidates.paths[i], ext); }; };
+    for (const auto& rule : {byExt(u".mysub"), byExt(u".script"), byExt(u".jar")}) {
+      chosen = firstWhere(rule);
+      if (!chosen.isEmpty()) break;
+    }
+    if (chosen.isEmpty()) chosen = firstWhere([&](qsizetype i) { return candidates.paths[i].indexOf(u".mkvsub.") > 0; });
+    if (chosen.isEmpty()) chosen = firstWhere([&](qsizetype i) { return candidates.layouts[i] == QStringView(kLayoutEngChn); });
+    if (chosen.isEmpty()) chosen = firstWhere([&](qsizetype i) { return candidates.layouts[i] == QStringView(kLayoutEng); });
+    if (chosen.isEmpty()) chosen = candidates.paths.first();
+  }
+  if (out) *out = std::move(candidates);
+  return chosen;
+}
+
+}  // namespace qm

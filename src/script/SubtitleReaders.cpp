@@ -1,0 +1,237 @@
+#include "script/SubtitleReaders.h"
+
+#include <QStringList>
+
+#include <optional>
+
+#include "platform/StringOps.h"
+#include "platform/NumberText.h"
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
+#include "script/PlayScript.h"
+#include "script/SubtitleText.h"
+
+namespace qm {
+namespace {
+
+// Appends a kept line; the table stops taking lines once it is full.
+void StoreLine(PlayScript& script, int starttime, int endtime, const QString& english, const QString& chinese) {
+  ScriptLine line;
+  line.linecnt = script.count();
+  line.starttime = starttime;
+  line.endtime = endtime;
+  line.fgntxt = english;
+  line.chntxt = chinese;
+  script.append(std::move(line));
+}
+
+QString WithoutLineFeeds(QString text) {
+  text.remove(u'\n');
+  return text;
+}
+
+// The millisecond field of an SRT time: "5" and "50" both mean 500 ms.
+int SrtMilliseconds(QString field) {
+  if (field.size() == 2) field += u'0';
+  else if (field.size() == 1) field += QStringLiteral("00");
+  return LeadingInt(field);
+}
+
+int FieldAt(const QStringList& fields, int i) { return i < fields.size() ? LeadingInt(fields[i]) : 0; }
+
+int IntAt(const QString& text, qsizetype pos, qsizetype len) { return LeadingInt(QStringView(text).mid(pos, len)); }
+
+}  // namespace
+
+SrtTimes ParseSrtTimeLine(const QString& line) {
+  QString copy = line;
+  ReplaceAll(copy, u"-->", u":");
+  copy.replace(u',', u':');
+  copy.replace(u'.', u':');
+  copy.remove(u' ');
+  const QStringList f = copy.split(u':');
+  auto field = [&f](int i) { return i < f.size() ? f[i] : QString(); };
+  auto hms = [&](int first) {
+    return ((qint64(FieldAt(f, first)) * 60 + FieldAt(f, first + 1)) * 60 + FieldAt(f, first + 2)) * 1000;
+  };
+  SrtTimes times;
+  times.start = static_cast<int>(hms(0) + SrtMilliseconds(field(3)));
+  times.end = static_cast<int>(hms(4) + SrtMilliseconds(field(7).trimmed()));
+  return times;
+}
+
+void ReadSrtScript(const QString& convertedPath, const CommonHanZiList& commonHanZi, PlayScript& script) {
+  script.ClearPlayScript();
+  const QStringList lines = ReadTextLines(convertedPath);
+  qsizetype i = 0;
+  while (i < lines.size()) {
+    const QString& timeLine = lines[i++];
+    if (timeLine.indexOf(u"-->") <= 0) continue;
+    const SrtTimes times = ParseSrtTimeLine(timeLine);
+
+    QString english;
+    QString chinese;
+    // Text lines run until a blank line, a number or any line of at most 3
+    // bytes; that ending line is consumed with the block.
+    while (i < lines.size()) {
+      const QString& text = lines[i++];
+      if (Cp936Length(text) <= 3 || text.contains(u"-->")) break;
+      (IsForeignSubtitleLine(text, commonHanZi) ? english : chinese) += text + u' ';
+    }
+    english = english.trimmed();
+    chinese = chinese.trimmed();
+    if (english.isEmpty() || IsCreditLine(english) || IsCreditLine(chinese)) continue;
+
+    english = CleanForeignText(english);
+    english = CleanForeignText(StripBraceTags(english.trimmed())).trimmed();
+    chinese = CleanChineseText(StripBraceTags(chinese.trimmed())).trimmed();
+    StoreLine(script, times.start, times.end, english, chinese);
+  }
+}
+
+void ReadAssScript(const QString& convertedPath, const CommonHanZiList& commonHanZi, PlayScript& script) {
+  script.ClearPlayScript();
+  const QStringList lines = ReadTextLines(convertedPath);
+  for (const QString& raw : lines) {
+    if (!raw.contains(u"Dialogue:") || !raw.contains(u"0,,")) continue;
+    if (IsCreditLine(raw)) continue;
+
+    QString line = StripBraceTags(raw);
+    ReplaceAll(line, u"正文,,", u"正文,");
+    line.remove(QStringLiteral("<i>"));
+    line.remove(QStringLiteral("</i>"));
+
+    // H:MM:SS.CC at fixed positions, as the repaired event line has them.
+    const int start = ((IntAt(line, 12, 1) * 60 + IntAt(line, 14, 2)) * 60 + IntAt(line, 17, 2)) * 1000 +
+                      IntAt(line, 20, 2) * 10;
+    const int end = ((IntAt(line, 23, 1) * 60 + IntAt(line, 25, 2)) * 60 + IntAt(line, 28, 2)) * 1000 +
+                    IntAt(line, 31, 2) * 10;
+
+    QString english;
+    QString chinese;
+    const qsizetype d = line.indexOf(u"0,,");
+    if (line.contains(u"\\n") || line.contains(u"\\N")) {
+      qsizetype e = line.indexOf(u"\\N");
+      if (e < 0) e = line.indexOf(u"\\n");
+      const QString part1 = e > d + 3 ? line.mid(d + 3, e - (d + 3)) : QString();
+      const QString part2 = line.mid(e + 2);
+      for (const QString& part : {part1, part2}) (IsForeignText(part, commonHanZi) ? english : chinese) += part + u' ';
+    } else {
+      const QString text = line.mid(d + 3).trimmed();
+      (IsForeignText(text, commonHanZi) ? english : chinese) += text;
+    }
+
+    english = english.trimmed();
+    chinese = chinese.trimmed();
+    if (english.isEmpty() || IsCreditLine(english) || IsCreditLine(chinese)) continue;
+    english = CleanForeignText(english);
+    chinese = CleanChineseText(chinese);
+    StoreLine(script, start, end, WithoutLineFeeds(CleanForeignText(english.trimmed())),
+              WithoutLineFeeds(CleanChineseText(chinese.trimmed())));
+  }
+}
+
+namespace {
+
+// A lyric entry's time tag: [mm:ss.xx] (hundredths) or [mm:ss.xxx] (ms).
+// The fraction is nullopt when the "]" stands elsewhere.
+struct LrcTag {
+  int wholeSeconds = 0;  // in ms
+  std::optional<int> fraction;
+};
+
+LrcTag ParseLrcTag(const QString& entry) {
+  LrcTag tag;
+  tag.wholeSeconds = (IntAt(entry, 1, 2) * 60 + IntAt(entry, 4, 2)) * 1000;
+  const qsizetype close = entry.indexOf(u']');
+  if (close == 9) tag.fraction = IntAt(entry, 7, 2) * 10;
+  else if (close == 10) tag.fraction = IntAt(entry, 7, 3);
+  return tag;
+}
+
+bool IsTimedEntry(const QString& entry) { return entry.startsWith(u'[') && entry.indexOf(u']') > 0; }
+
+// Where a bilingual entry's Chinese begins: the first run of three bytes that
+// are all code-page lead bytes. -1 when there is none.
+qsizetype ChineseRunStart(const QByteArray& bytes) {
+  int run = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    run = IsCp936LeadByte(static_cast<unsigned char>(bytes[i])) ? run + 1 : 0;
+    if (run == 3) return i - 2;
+  }
+  return -1;
+}
+
+// The text after the first "]"; the whole entry when it has none.
+QString AfterFirstBracket(const QString& entry) { return entry.mid(entry.indexOf(u']') + 1); }
+
+}  // namespace
+
+void ReadLrcScript(const QString& convertedPath, const CommonHanZiList& commonHanZi, PlayScript& script) {
+  script.ClearPlayScript();
+  QStringList a = ReadTextLines(convertedPath);
+  for (QString& line : a) line = line.trimmed();
+
+  // Entries: tagged lines, each with an untagged continuation line joined on.
+  QStringList b;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const QString& line = a[i];
+    if (line.startsWith(u'[')) {
+      if (!line.contains(u']') || Cp936Length(line) < 12) continue;
+      if (line.size() < 7 || line[3] != u':' || line[6] != u'.') continue;
+    }
+    QString entry = CleanForeignText(line);
+    if (i + 1 < a.size() && !a[i + 1].startsWith(u'[')) {
+      entry += QStringLiteral("  ") + a[i + 1];
+      ++i;
+    }
+    b.append(entry);
+  }
+
+  int fraction = 0;
+  for (qsizetype c = 0; c < b.size(); ++c) {
+    const QString& entry = b[c];
+    if (!entry.contains(u'[') || !entry.contains(u']')) continue;
+
+    const LrcTag tag = ParseLrcTag(entry);
+    if (tag.fraction) fraction = *tag.fraction;
+    const int start = tag.wholeSeconds + fraction;
+
+    // The line ends where the next timed entry starts. An entry with the same
+    // start (the translation line of a two-line bilingual file) is passed
+    // over, or the line would end where it begins.
+    int end = 10000000;
+    for (qsizetype k = c + 1; k <= c + 3 && k < b.size(); ++k) {
+      if (!IsTimedEntry(b[k])) continue;
+      const LrcTag next = ParseLrcTag(b[k]);
+      const int nextStart = next.wholeSeconds + next.fraction.value_or(fraction);
+      if (nextStart == start) continue;
+      end = nextStart;
+      break;
+    }
+
+    QString english;
+    QString chinese;
+    const QByteArray bytes = Cp936Encode(entry);
+    const qsizetype j = ChineseRunStart(bytes);
+    if (j >= 0) {
+      // Tag, English, Chinese on one line. The English starts after the tag,
+      // whether its fraction has two or three digits.
+      const qsizetype tagEnd = Cp936Encode(entry.left(entry.indexOf(u']') + 1)).size();
+      const qsizetype from = std::max<qsizetype>(10, tagEnd);
+      english = from < j ? Cp936Decode(bytes.mid(from, j - from)) : QString();
+      chinese = Cp936Decode(bytes.mid(j));
+    } else {
+      english = AfterFirstBracket(entry).trimmed();
+      if (!IsForeignText(english, commonHanZi) || Cp936Length(english) < 5) continue;
+      if (c + 1 < b.size()) {
+        const QString next = AfterFirstBracket(b[c + 1]);
+        if (!IsForeignText(next, commonHanZi)) chinese = next;
+      }
+    }
+    if (english.isEmpty() || !IsForeignText(english, commonHanZi)) continue;
+    StoreLine(script, start, end, english.trimmed(), chinese.trimmed());
+  }
+}
+
+}  // namespace qm
