@@ -9,32 +9,73 @@
 namespace qm {
 namespace {
 
-// iconv descriptors are not safe to share between threads; each thread that
-// converts text keeps its own pair.
-class IconvPair {
+// Conversion tables, built once from the C library's converters: two-byte
+// codes to characters (as GB18030 reads them) and characters to GBK codes.
+// Everything else (four-byte GB18030 sequences) goes through iconv itself.
+class Cp936Tables {
  public:
-  IconvPair()
-      : decoder_(iconv_open("UTF-16LE", "GB18030")), encoder_(iconv_open("GBK", "UTF-16LE")) {}
-  ~IconvPair() {
-    if (decoder_ != kInvalid) iconv_close(decoder_);
-    if (encoder_ != kInvalid) iconv_close(encoder_);
+  Cp936Tables() : decode_(0x10000, 0), encode_(0x10000, 0) {
+    iconv_t toUnicode = iconv_open("UTF-16LE", "GB18030");
+    iconv_t gbkToUnicode = iconv_open("UTF-16LE", "GBK");
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0x40; trail <= 0xFE; ++trail) {
+        if (trail == 0x7F) continue;
+        const int code = lead << 8 | trail;
+        const char16_t fromGb18030 = DecodeOne(toUnicode, lead, trail);
+        if (fromGb18030) decode_[static_cast<size_t>(code)] = fromGb18030;
+        const char16_t fromGbk = DecodeOne(gbkToUnicode, lead, trail);
+        if (fromGbk && !encode_[fromGbk]) encode_[fromGbk] = static_cast<quint16>(code);
+      }
+    }
+    if (toUnicode != kInvalid) iconv_close(toUnicode);
+    if (gbkToUnicode != kInvalid) iconv_close(gbkToUnicode);
   }
-  IconvPair(const IconvPair&) = delete;
-  IconvPair& operator=(const IconvPair&) = delete;
 
-  iconv_t decoder() const { return decoder_; }
-  iconv_t encoder() const { return encoder_; }
+  // The character of a two-byte code, or 0 when the code is not valid.
+  char16_t decode(unsigned char lead, unsigned char trail) const { return decode_[size_t(lead) << 8 | trail]; }
+  // The GBK code of a character, or 0 when GBK cannot hold it.
+  quint16 encode(char16_t c) const { return encode_[c]; }
 
   static inline const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
 
  private:
-  iconv_t decoder_;
-  iconv_t encoder_;
+  static char16_t DecodeOne(iconv_t cd, int lead, int trail) {
+    if (cd == kInvalid) return 0;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    char16_t out[2] = {0, 0};
+    char* inPtr = in;
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t inLeft = 2;
+    size_t outLeft = sizeof(out);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return 0;
+    if (outLeft != sizeof(out) - 2) return 0;  // not exactly one BMP character
+    return out[0];
+  }
+
+  std::vector<char16_t> decode_;
+  std::vector<quint16> encode_;
 };
 
-IconvPair& Converters() {
-  thread_local IconvPair pair;
-  return pair;
+const Cp936Tables& Tables() {
+  static const Cp936Tables tables;
+  return tables;
+}
+
+// A GB18030 four-byte sequence through iconv; empty when it is not valid.
+QString DecodeFourBytes(const char* bytes) {
+  thread_local iconv_t cd = iconv_open("UTF-16LE", "GB18030");
+  if (cd == Cp936Tables::kInvalid) return QString();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char in[4];
+  std::memcpy(in, bytes, 4);
+  char16_t out[4] = {};
+  char* inPtr = in;
+  char* outPtr = reinterpret_cast<char*>(out);
+  size_t inLeft = 4;
+  size_t outLeft = sizeof(out);
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return QString();
+  return QString(reinterpret_cast<const QChar*>(out), static_cast<qsizetype>((sizeof(out) - outLeft) / 2));
 }
 
 bool IsAscii(QByteArrayView bytes) {
@@ -55,36 +96,43 @@ QString Cp936Decode(QByteArrayView bytes) {
   if (bytes.isEmpty()) return QString();
   if (IsAscii(bytes)) return QString::fromLatin1(bytes.data(), bytes.size());
 
-  iconv_t cd = Converters().decoder();
-  if (cd == IconvPair::kInvalid) return QString::fromLatin1(bytes.data(), bytes.size());
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-
-  // Every input byte yields at most one UTF-16 unit (a four-byte sequence gives
-  // a surrogate pair), so the output never outgrows the input.
-  QString out(bytes.size(), Qt::Uninitialized);
-  char* in = const_cast<char*>(bytes.data());
-  size_t inLeft = static_cast<size_t>(bytes.size());
-  char* outStart = reinterpret_cast<char*>(out.data());
-  char* outPtr = outStart;
-  size_t outLeft = static_cast<size_t>(bytes.size()) * 2;
-
-  while (inLeft > 0) {
-    size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    if (r != static_cast<size_t>(-1)) break;
-    if (errno == EILSEQ || errno == EINVAL) {
-      // A malformed or truncated sequence: one replacement character per bad byte.
-      const char16_t replacement = 0xFFFD;
-      std::memcpy(outPtr, &replacement, 2);
-      outPtr += 2;
-      outLeft -= 2;
-      ++in;
-      --inLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  const Cp936Tables& tables = Tables();
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype n = bytes.size();
+  // Every byte gives at most one UTF-16 unit, four-byte sequences two.
+  QString out(n, Qt::Uninitialized);
+  QChar* o = out.data();
+  auto append = [&o](QStringView s) {
+    for (QChar c : s) *o++ = c;
+  };
+  qsizetype i = 0;
+  while (i < n) {
+    const unsigned char b = d[i];
+    if (b < 0x80) {
+      *o++ = QChar(b);
+      ++i;
       continue;
     }
-    break;  // E2BIG cannot happen with the size above
+    if (IsCp936LeadByte(b) && i + 1 < n) {
+      const unsigned char t = d[i + 1];
+      if (t >= 0x30 && t <= 0x39 && i + 3 < n) {
+        const QString four = DecodeFourBytes(reinterpret_cast<const char*>(d + i));
+        if (!four.isEmpty()) {
+          append(four);
+          i += 4;
+          continue;
+        }
+      } else if (const char16_t c = tables.decode(b, t)) {
+        *o++ = QChar(c);
+        i += 2;
+        continue;
+      }
+    }
+    // A malformed or truncated sequence: one replacement character per bad byte.
+    *o++ = QChar(0xFFFD);
+    ++i;
   }
-  out.truncate(static_cast<qsizetype>((outPtr - outStart) / 2));
+  out.truncate(o - out.constData());
   return out;
 }
 
@@ -92,47 +140,44 @@ QByteArray Cp936Encode(QStringView text) {
   if (text.isEmpty()) return QByteArray();
   if (IsAscii(text)) return text.toLatin1();
 
-  iconv_t cd = Converters().encoder();
-  if (cd == IconvPair::kInvalid) return text.toLatin1();
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-
-  // GBK needs at most two bytes for a UTF-16 unit.
+  const Cp936Tables& tables = Tables();
   QByteArray out(text.size() * 2, Qt::Uninitialized);
-  char* in = reinterpret_cast<char*>(const_cast<QChar*>(text.data()));
-  size_t inLeft = static_cast<size_t>(text.size()) * 2;
-  char* outStart = out.data();
-  char* outPtr = outStart;
-  size_t outLeft = static_cast<size_t>(out.size());
-
-  while (inLeft > 0) {
-    size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    if (r != static_cast<size_t>(-1)) break;
-    if (errno == EILSEQ || errno == EINVAL) {
+  char* o = out.data();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80) {
+      *o++ = static_cast<char>(c);
+    } else if (const quint16 code = tables.encode(c)) {
+      *o++ = static_cast<char>(code >> 8);
+      *o++ = static_cast<char>(code & 0xFF);
+    } else {
       // Not in the code page: "#" stands for the whole character.
-      char16_t unit;
-      std::memcpy(&unit, in, 2);
-      size_t skip = 2;
-      if (QChar::isHighSurrogate(unit) && inLeft >= 4) {
-        char16_t low;
-        std::memcpy(&low, in + 2, 2);
-        if (QChar::isLowSurrogate(low)) skip = 4;
-      }
-      *outPtr++ = '#';
-      --outLeft;
-      in += skip;
-      inLeft -= skip;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      continue;
+      if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+      *o++ = '#';
     }
-    break;
   }
-  out.truncate(static_cast<qsizetype>(outPtr - outStart));
+  out.truncate(o - out.constData());
   return out;
 }
 
 int Cp936Length(QStringView text) {
-  if (IsAscii(text)) return static_cast<int>(text.size());
-  return static_cast<int>(Cp936Encode(text).size());
+  const Cp936Tables* tables = nullptr;
+  int length = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80) {
+      ++length;
+      continue;
+    }
+    if (!tables) tables = &Tables();
+    if (tables->encode(c)) {
+      length += 2;
+    } else {
+      if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+      ++length;
+    }
+  }
+  return length;
 }
 
 QString Cp936RoundTrip(QStringView text) {

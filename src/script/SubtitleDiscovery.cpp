@@ -46,8 +46,8 @@ QString DetectSubtitleLayout(const QString& path, const ScriptEnvironment& env) 
   if (HasExtension(path, u".srt")) {
     const QStringList lines = ReadTextLines(env.convertedScriptPath);
     for (qsizetype i = 21; i < lines.size(); ++i) {
-      if (lines[i].indexOf(u"-->") <= 0) continue;
-      while (i + 1 < lines.size() && Cp936Length(lines[i + 1]) > 2 && !lines[i + 1].contains(u"-->")) {
+      if (IndexOf(lines[i], u"-->") <= 0) continue;
+      while (i + 1 < lines.size() && Cp936Length(lines[i + 1]) > 2 && !Contains(lines[i + 1], u"-->")) {
         const QString& text = lines[++i];
         (IsForeignSubtitleLine(text, hanZi) ? english : chinese) += text + u' ';
       }
@@ -57,10 +57,10 @@ QString DetectSubtitleLayout(const QString& path, const ScriptEnvironment& env) 
     for (qsizetype i = 51; i < lines.size(); ++i) {
       if (!lines[i].startsWith(u"Dialogue:")) continue;
       const QString line = StripBraceTags(NormaliseDialogueLine(lines[i]));
-      const qsizetype d = line.indexOf(u"0,,");
-      if (line.contains(u"\\n") || line.contains(u"\\N")) {
-        qsizetype e = line.indexOf(u"\\N");
-        if (e < 0) e = line.indexOf(u"\\n");
+      const qsizetype d = IndexOf(line, u"0,,");
+      if (Contains(line, u"\\n") || Contains(line, u"\\N")) {
+        qsizetype e = IndexOf(line, u"\\N");
+        if (e < 0) e = IndexOf(line, u"\\n");
         Collect(e > d + 3 ? line.mid(d + 3, e - (d + 3)) : QString(), hanZi, english, chinese);
         Collect(line.mid(e + 2), hanZi, english, chinese);
       } else {
@@ -81,7 +81,7 @@ QString DetectSubtitleLayout(const QString& path, const ScriptEnvironment& env) 
 QString MediaKey(const QString& path) {
   QString key = QFileInfo(path).completeBaseName().toLower();
   key.remove(u' ');
-  key.remove(QStringLiteral("-480p"));
+  RemoveAll(key, u"-480p");
   return key;
 }
 
@@ -115,7 +115,7 @@ QString FindSubtitleForMedia(const QString& mediaPath, const ScriptEnvironment& 
       chosen = firstWhere(rule);
       if (!chosen.isEmpty()) break;
     }
-    if (chosen.isEmpty()) chosen = firstWhere([&](qsizetype i) { return candidates.paths[i].indexOf(u".mkvsub.") > 0; });
+    if (chosen.isEmpty()) chosen = firstWhere([&](qsizetype i) { return IndexOf(candidates.paths[i], u".mkvsub.") > 0; });
     if (chosen.isEmpty()) chosen = firstWhere([&](qsizetype i) { return candidates.layouts[i] == QStringView(kLayoutEngChn); });
     if (chosen.isEmpty()) chosen = firstWhere([&](qsizetype i) { return candidates.layouts[i] == QStringView(kLayoutEng); });
     if (chosen.isEmpty()) chosen = candidates.paths.first();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/StringOps.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "script/FileKinds.h"
@@ -41,7 +42,7 @@ QStringList MergeEventPairs(const QStringList& events) {
     const QString& a = events[j];
     const QString b = j + 1 < n ? events[j + 1] : QString();
     if (IsEventPair(a, b)) {
-      const qsizetype textStart = b.indexOf(u",,");
+      const qsizetype textStart = IndexOf(b, u",,");
       merged.append(a + QStringLiteral(" \\N ") + (textStart >= 0 ? b.mid(textStart + 2) : QString()));
       j += 2;
     } else {

@@ -66,7 +66,7 @@ void ReadSrtScript(const QString& convertedPath, const CommonHanZiList& commonHa
   qsizetype i = 0;
   while (i < lines.size()) {
     const QString& timeLine = lines[i++];
-    if (timeLine.indexOf(u"-->") <= 0) continue;
+    if (IndexOf(timeLine, u"-->") <= 0) continue;
     const SrtTimes times = ParseSrtTimeLine(timeLine);
 
     QString english;
@@ -75,7 +75,7 @@ void ReadSrtScript(const QString& convertedPath, const CommonHanZiList& commonHa
     // bytes; that ending line is consumed with the block.
     while (i < lines.size()) {
       const QString& text = lines[i++];
-      if (Cp936Length(text) <= 3 || text.contains(u"-->")) break;
+      if (Cp936Length(text) <= 3 || Contains(text, u"-->")) break;
       (IsForeignSubtitleLine(text, commonHanZi) ? english : chinese) += text + u' ';
     }
     english = english.trimmed();
@@ -93,13 +93,13 @@ void ReadAssScript(const QString& convertedPath, const CommonHanZiList& commonHa
   script.ClearPlayScript();
   const QStringList lines = ReadTextLines(convertedPath);
   for (const QString& raw : lines) {
-    if (!raw.contains(u"Dialogue:") || !raw.contains(u"0,,")) continue;
+    if (!Contains(raw, u"Dialogue:") || !Contains(raw, u"0,,")) continue;
     if (IsCreditLine(raw)) continue;
 
     QString line = StripBraceTags(raw);
     ReplaceAll(line, u"正文,,", u"正文,");
-    line.remove(QStringLiteral("<i>"));
-    line.remove(QStringLiteral("</i>"));
+    RemoveAll(line, u"<i>");
+    RemoveAll(line, u"</i>");
 
     // H:MM:SS.CC at fixed positions, as the repaired event line has them.
     const int start = ((IntAt(line, 12, 1) * 60 + IntAt(line, 14, 2)) * 60 + IntAt(line, 17, 2)) * 1000 +
@@ -109,10 +109,10 @@ void ReadAssScript(const QString& convertedPath, const CommonHanZiList& commonHa
 
     QString english;
     QString chinese;
-    const qsizetype d = line.indexOf(u"0,,");
-    if (line.contains(u"\\n") || line.contains(u"\\N")) {
-      qsizetype e = line.indexOf(u"\\N");
-      if (e < 0) e = line.indexOf(u"\\n");
+    const qsizetype d = IndexOf(line, u"0,,");
+    if (Contains(line, u"\\n") || Contains(line, u"\\N")) {
+      qsizetype e = IndexOf(line, u"\\N");
+      if (e < 0) e = IndexOf(line, u"\\n");
       const QString part1 = e > d + 3 ? line.mid(d + 3, e - (d + 3)) : QString();
       const QString part2 = line.mid(e + 2);
       for (const QString& part : {part1, part2}) (IsForeignText(part, commonHanZi) ? english : chinese) += part + u' ';

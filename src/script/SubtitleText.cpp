@@ -1,5 +1,6 @@
 #include "script/SubtitleText.h"
 
+#include <bitset>
 #include <initializer_list>
 
 #include "platform/StringOps.h"
@@ -29,7 +30,7 @@ bool IsForeignSubtitleLine(QStringView line, const CommonHanZiList& commonHanZi)
 }
 
 bool IsCreditLine(QStringView text) {
-  const QString t = text.trimmed().toString();
+  const QStringView t = text.trimmed();
   if (t.startsWith(u'[') && t.endsWith(u']')) return true;
   if (t.startsWith(u'(') && t.endsWith(u')')) return true;
   static const char16_t* const kMarkers[] = {
@@ -37,11 +38,23 @@ bool IsCreditLine(QStringView text) {
       u"校对:",  u"商业用途", u"时间轴：", u"校对监制：", u"http:", u"www.", u".com",
       u"m -",    u"\\h\\h",
   };
-  for (const char16_t* marker : kMarkers)
-    if (t.contains(QStringView(marker))) return true;
-  // "m 0" to "m 9": the start of a vector drawing.
-  for (qsizetype i = t.indexOf(u"m "); i >= 0 && i + 2 < t.size(); i = t.indexOf(u"m ", i + 1))
-    if (t[i + 2] >= u'0' && t[i + 2] <= u'9') return true;
+  // One pass over the text, trying only the markers that begin with the
+  // character at hand.
+  static const std::bitset<0x10000> kFirstCharacters = [] {
+    std::bitset<0x10000> first;
+    for (const char16_t* marker : kMarkers) first.set(marker[0]);
+    first.set(u'm');
+    return first;
+  }();
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const char16_t c = t[i].unicode();
+    if (!kFirstCharacters.test(c)) continue;
+    const QStringView rest = t.mid(i);
+    if (c == u'm' && rest.size() >= 3 && rest[1] == u' ' && rest[2] >= u'0' && rest[2] <= u'9')
+      return true;  // "m 0" to "m 9": the start of a vector drawing
+    for (const char16_t* marker : kMarkers)
+      if (marker[0] == c && rest.startsWith(QStringView(marker))) return true;
+  }
   return false;
 }
 
@@ -53,15 +66,21 @@ QString CleanChineseText(QStringView text) {
 
 QString CleanForeignText(QStringView text) {
   QString t = CleanChineseText(text);
-  ReplaceAll(t, u"。", u".");
-  ReplaceAll(t, u"？", u"?");
-  ReplaceAll(t, u"！", u"!");
-  ReplaceAll(t, u"，", u",");
-  ReplaceAll(t, u"；", u";");
-  ReplaceEach(t, {u"“", u"”"}, u"\"");
-  ReplaceEach(t, {u"’", u"‘"}, u"'");
-  ReplaceAll(t, u"（", u"(");
-  ReplaceAll(t, u"）", u")");
+  // Full-width punctuation, one character for one.
+  for (QChar& c : t) {
+    switch (c.unicode()) {
+      case u'。': c = u'.'; break;
+      case u'？': c = u'?'; break;
+      case u'！': c = u'!'; break;
+      case u'，': c = u','; break;
+      case u'；': c = u';'; break;
+      case u'“': case u'”': c = u'"'; break;
+      case u'’': case u'‘': c = u'\''; break;
+      case u'（': c = u'('; break;
+      case u'）': c = u')'; break;
+      default: break;
+    }
+  }
   return t;
 }
 
@@ -75,15 +94,15 @@ QString StripBraceTags(QStringView text) {
     // The group from the first "{" to the next "}"; a stray "}" in front of
     // it is text and stays.
     const QString group = t.mid(open, close - open + 1);
-    t.remove(group);
+    RemoveAll(t, group);
   }
   return t;
 }
 
 QString NormaliseDialogueLine(QStringView line) {
   QString t = line.toString();
-  t.remove(QStringLiteral("Marked="));
-  t.remove(QStringLiteral("!Effect,"));
+  RemoveAll(t, u"Marked=");
+  RemoveAll(t, u"!Effect,");
   ReplaceAll(t, u"0000,0000,0010", u"0000,0000,0000");
   ReplaceEach(t, {u",0,0,0,", u",00,00,00,", u",000,000,000,"}, u",0000,0000,0000,");
   ReplaceAll(t, u"Default,,", u"Default,");
@@ -96,7 +115,7 @@ QString NormaliseDialogueLine(QStringView line) {
       {u"Dialogue: 4:", u"Dialogue: 0,4:"},
   };
   for (const auto& pair : kLayerless) ReplaceAll(t, pair[0], pair[1]);
-  if (t.indexOf(u"0000,0000,0000,") > 0 && !t.contains(u"0000,0000,0000,,"))
+  if (IndexOf(t, u"0000,0000,0000,") > 0 && !Contains(t, u"0000,0000,0000,,"))
     ReplaceAll(t, u"0000,0000,0000,", u"0000,0000,0000,,");
   return t;
 }

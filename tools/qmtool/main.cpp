@@ -39,11 +39,14 @@ QTextStream& Err() {
   return err;
 }
 
+const char kUsage[] =
+    "usage: qmtool [--data-dir DIR] script dump FILE\n"
+    "       qmtool [--data-dir DIR] script layout FILE\n"
+    "       qmtool [--data-dir DIR] subtitle find MEDIA\n"
+    "       qmtool filekind PATH\n";
+
 int Usage() {
-  Err() << "usage: qmtool [--data-dir DIR] script dump FILE\n"
-           "       qmtool [--data-dir DIR] script layout FILE\n"
-           "       qmtool [--data-dir DIR] subtitle find MEDIA\n"
-           "       qmtool filekind PATH\n";
+  Err() << kUsage;
   Err().flush();
   return 2;
 }
@@ -121,6 +124,11 @@ int FindSubtitle(ToolContext& context, const QString& media) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
+  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    Out() << kUsage;
+    Out().flush();
+    return 0;
+  }
   QString dataDir;
   const qsizetype dataDirAt = args.indexOf(QStringLiteral("--data-dir"));
   if (dataDirAt >= 0) {
