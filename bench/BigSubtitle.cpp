@@ -9,18 +9,14 @@ namespace qm::bench {
 
 QByteArray BigBilingualAss(int events) {
   static const char* const kEnglish[] = {
-      "Good morning, class. Please open your books to page twelve.",
-      "Tom, can you read the first sentence for us, please?",
-      "I have two brothers and one sister at home.",
-      "What would you like to eat for lunch today?",
-      "The red apple is on the table next to the green cup.",
+      "{\\i1}Good morning, class.",
+      "Tom, can you read it?",
+      "I have two brothers.",
+      "What would you like?",
+      "The apple is on the table.",
   };
   static const char16_t* const kChinese[] = {
-      u"同学们早上好，请把书翻到第十二页。",
-      u"汤姆，你能为我们读一下第一句吗？",
-      u"我家里有两个哥哥和一个姐姐。",
-      u"你今天午饭想吃什么？",
-      u"红苹果在桌子上，挨着绿色的杯子。",
+      u"同学们早上好。", u"汤姆，你能读吗？", u"我有两个哥哥。", u"你想要什么？", u"苹果在桌子上。",
   };
   QString text = QStringLiteral(
       "[Script Info]\nScriptType: v4.00+\nPlayResX: 1920\nPlayResY: 1080\n\n[V4+ Styles]\n"
@@ -32,7 +28,7 @@ QByteArray BigBilingualAss(int events) {
   };
   for (int i = 0; i < events; ++i) {
     const int start = i * 2000;
-    text += QStringLiteral("Dialogue: 0,%1,%2,Default,,0000,0000,0000,,{\\fad(100,100)}%3\\N%4\n")
+    text += QStringLiteral("Dialogue: 0,%1,%2,Default,,0000,0000,0000,,%3\\N%4\n")
                 .arg(stamp(start), stamp(start + 1800), QString::fromLatin1(kEnglish[i % 5]),
                      QString::fromUtf16(kChinese[i % 5]));
   }
