@@ -56,6 +56,7 @@ class CZAZedIzApp {
   PlayScript playScript;
   StartupLists lists;
   QStringList libraryRoots;  // lesson library folders of the pupil
+  QString currentMediaPath;  // the lesson medium that is open, set by the lesson page
   SharedFont font;
 
   int AppMode = 0;  // 0 during start-up, then 1 to 9

@@ -44,6 +44,18 @@ QString TextChannel::TakeDesktopText() {
   return std::exchange(desktopText_, QString());
 }
 
+std::optional<Notice> TextChannel::TakeNoticeIf(Accept accept) {
+  std::lock_guard lock(mutex_);
+  if (!notice_ || !accept(notice_->text)) return std::nullopt;
+  return std::exchange(notice_, std::nullopt);
+}
+
+QString TextChannel::TakeDesktopTextIf(Accept accept) {
+  std::lock_guard lock(mutex_);
+  if (!accept(desktopText_)) return QString();
+  return std::exchange(desktopText_, QString());
+}
+
 std::optional<Notice> TextChannel::PeekNotice() const {
   std::lock_guard lock(mutex_);
   return notice_;

@@ -30,6 +30,13 @@ class TextChannel {
   QString TakeStatusText();
   QString TakeDesktopText();
 
+  // Take-and-empty only when the pending text passes accept; otherwise the
+  // slot keeps its value (a text the frame will not show stays until it is
+  // overwritten).
+  using Accept = bool (*)(const QString& text);
+  std::optional<Notice> TakeNoticeIf(Accept accept);
+  QString TakeDesktopTextIf(Accept accept);
+
   // Looks without taking (tests and diagnostics).
   std::optional<Notice> PeekNotice() const;
 

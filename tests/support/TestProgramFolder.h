@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "QtPrinters.h"
 #include "app/AppPaths.h"
 #include "platform/TextChannel.h"
 #include "script/CommonHanZiList.h"

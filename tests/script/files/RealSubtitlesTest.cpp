@@ -1,0 +1,184 @@
+// Subtitle files other people wrote: every one loads, and the bilingual
+// fansub files come out bilingual.
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include "TestProgramFolder.h"
+#include "platform/TextFile.h"
+#include "script/PlayScript.h"
+#include "script/ScriptLoader.h"
+
+namespace qm {
+namespace {
+
+QString SubtitleFolder() { return QStringLiteral(QM_SHARED_TESTDATA "/subtitles"); }
+
+#define SKIP_WITHOUT_TESTDATA()                                                                  \
+  if (!QFileInfo(SubtitleFolder()).isDir())                                                      \
+  GTEST_SKIP() << "no shared subtitle files at " << SubtitleFolder().toStdString()
+
+class RealSubtitlesTest : public ::testing::Test {
+ protected:
+  const PlayScript& load(const QString& path) {
+    script.currentScriptPath = path;
+    LoadPlayScript(script, folder.env());
+    return script;
+  }
+  bool hasChinese(const QString& text) const { return folder.commonHanZi().containsAnyEntry(text); }
+
+  test::TestProgramFolder folder;
+  PlayScript script;
+};
+
+TEST_F(RealSubtitlesTest, EveryFileLoads) {
+  SKIP_WITHOUT_TESTDATA();
+  int files = 0;
+  QDirIterator it(SubtitleFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    SCOPED_TRACE(path.toStdString());
+    ++files;
+    const PlayScript& s = load(path);
+    EXPECT_LE(s.count(), MaxScriptLines);
+    ASSERT_EQ(s.chnTexts().size(), s.fgnTexts().size());
+    ASSERT_EQ(s.sentences.fgnSentences.size(), s.count());
+    for (int i = 0; i < s.count(); ++i) {
+      EXPECT_FALSE(s.fgnText(i).contains(u'\n')) << i;
+      EXPECT_FALSE(s.chnText(i).contains(u'\n')) << i;
+    }
+  }
+  EXPECT_GT(files, 0);
+}
+
+struct KnownLine {
+  int start;
+  int end;
+  const char* english;
+  const char* chinese;
+};
+
+struct BilingualFile {
+  const char* path;  // under the subtitle folder
+  double minBilingualShare;
+  KnownLine known;
+};
+
+TEST_F(RealSubtitlesTest, FansubFilesComeOutBilingual) {
+  SKIP_WITHOUT_TESTDATA();
+  const std::vector<BilingualFile> files = {
+      {"ChineseSubFinder/Ted Lasso - S02E09.chinese(简英,subhd).ass", 0.95,
+       {4040, 7000, "I don't wanna ride back with you guys. Rather go shake this off.",
+        "我不想和你们一起乘车回去 我想摆脱挫败感"}},
+      {"ChineseSubFinder/R&M S05E01 - 简英.srt", 0.95,
+       {6610, 8660, "C'mon, Rick. We're -- We're almost there.", "撑着点  瑞克  已经快到了"}},
+      {"ChineseSubFinder/Don't Breathe 2 (2021).chinese(简英,subhd).srt", 0.9,
+       {2420, 8430, "He's the most unsympathetic, selfish person I've ever met", "他是我见过最无情 最自私的人"}},
+      // English and Chinese come as separate events with equal times.
+      {"ChineseSubFinder/org.ass", 0.85, {19230, 23280, "# A little drum that's beating loud #", "# 鼓虽小 声却响 #"}},
+  };
+  for (const BilingualFile& f : files) {
+    SCOPED_TRACE(f.path);
+    const PlayScript& s = load(SubtitleFolder() + u'/' + QString::fromUtf8(f.path));
+    ASSERT_GT(s.count(), 10);
+
+    int bilingual = 0;
+    for (int i = 0; i < s.count(); ++i) {
+      EXPECT_FALSE(hasChinese(s.fgnText(i))) << i << ": " << s.fgnText(i).toStdString();
+      if (!s.fgnText(i).isEmpty() && hasChinese(s.chnText(i))) ++bilingual;
+    }
+    EXPECT_GE(bilingual, f.minBilingualShare * s.count()) << bilingual << " of " << s.count();
+    EXPECT_FALSE(s.NoChineseText);
+
+    int found = -1;
+    for (int i = 0; i < s.count() && found < 0; ++i)
+      if (s.starttime(i) == f.known.start) found = i;
+    ASSERT_GE(found, 0) << "no line starts at " << f.known.start;
+    EXPECT_EQ(s.endtime(found), f.known.end);
+    EXPECT_EQ(s.fgnText(found), QString::fromUtf8(f.known.english));
+    EXPECT_EQ(s.chnText(found), QString::fromUtf8(f.known.chinese));
+  }
+}
+
+// The lyric file gives each English line its translation on the next line
+// with the same time tag; between them stand long runs of untranslated lines.
+TEST_F(RealSubtitlesTest, TranslatedLyricLinesComeOutBilingual) {
+  SKIP_WITHOUT_TESTDATA();
+  const QString path = SubtitleFolder() + QStringLiteral("/lrcparser_python/example_credits_ex.lrc");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList source = QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
+
+  // Source pairs: "[mm:ss.xx]English" followed by "[same tag]Chinese".
+  static const QRegularExpression tagged(QStringLiteral("^\\[(\\d\\d):(\\d\\d)\\.(\\d\\d)\\](.*)$"));
+  std::vector<std::pair<int, QString>> pairs;  // start, English
+  for (qsizetype i = 0; i + 1 < source.size(); ++i) {
+    const QRegularExpressionMatch a = tagged.match(source[i]);
+    const QRegularExpressionMatch b = tagged.match(source[i + 1]);
+    if (!a.hasMatch() || !b.hasMatch() || a.captured(0).left(10) != b.captured(0).left(10)) continue;
+    if (hasChinese(a.captured(4)) || !hasChinese(b.captured(4))) continue;
+    const int start = (a.captured(1).toInt() * 60 + a.captured(2).toInt()) * 1000 + a.captured(3).toInt() * 10;
+    pairs.emplace_back(start, a.captured(4).trimmed());
+  }
+  ASSERT_GE(pairs.size(), 20u);
+
+  const PlayScript& s = load(path);
+
+  int matched = 0;
+  for (const auto& [start, english] : pairs) {
+    for (int i = 0; i < s.count(); ++i) {
+      if (s.starttime(i) != start || s.fgnText(i) != english) continue;
+      if (hasChinese(s.chnText(i))) ++matched;
+      break;
+    }
+  }
+  EXPECT_GE(matched, static_cast<int>(pairs.size() * 9 / 10)) << matched << " of " << pairs.size();
+  for (int i = 0; i < s.count(); ++i) EXPECT_FALSE(hasChinese(s.fgnText(i))) << i;
+
+  ASSERT_GT(s.count(), 0);
+  EXPECT_EQ(s.starttime(0), 5360);
+  EXPECT_EQ(s.endtime(0), 11060);
+  EXPECT_EQ(s.fgnText(0),
+            QStringLiteral("Now for official natonal weather service forecast for Eastern Massachusetts inside of 1-495."));
+  EXPECT_EQ(s.chnText(0), QStringLiteral("现在由国家气象局为你播报马萨诸塞州东部的天气预报"));
+}
+
+// A UTF-16 LE file reads like the same text saved as UTF-8.
+TEST_F(RealSubtitlesTest, Utf16FileReadsLikeItsUtf8Twin) {
+  SKIP_WITHOUT_TESTDATA();
+  const QString utf16Path = SubtitleFolder() + QStringLiteral("/pysrt/bom-utf-16-le.srt");
+  QFile file(utf16Path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+  QStringDecoder fromUtf16(QStringDecoder::Utf16LE);
+  QString text = fromUtf16(bytes.mid(2));
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  const QString twinPath = folder.write(QStringLiteral("lessons/bom-utf-8.srt"), test::Utf8(text));
+
+  const PlayScript& twin = load(twinPath);
+  const QStringList twinEnglish = twin.fgnTexts();
+  const QStringList twinChinese = twin.chnTexts();
+  const QList<std::int32_t> twinStarts = twin.sentences.sentenceStarts;
+  const QList<std::int32_t> twinEnds = twin.sentences.sentenceEnds;
+
+  const PlayScript& s = load(utf16Path);
+
+  ASSERT_EQ(s.count(), 7);
+  EXPECT_EQ(s.fgnTexts(), twinEnglish);
+  EXPECT_EQ(s.chnTexts(), twinChinese);
+  EXPECT_EQ(s.sentences.sentenceStarts, twinStarts);
+  EXPECT_EQ(s.sentences.sentenceEnds, twinEnds);
+  EXPECT_EQ(s.starttime(0), 6500);
+  EXPECT_EQ(s.endtime(0), 9000);
+  EXPECT_EQ(s.fgnText(0), QStringLiteral("About 2 months ago I found myself on the comment section of YouTube"));
+  EXPECT_TRUE(s.NoChineseText);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,120 @@
+// The command-line tools run as separate processes, as a developer runs them.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "TestProgramFolder.h"
+#include "platform/TextFile.h"
+
+namespace qm::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+struct ToolRun {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+ToolRun RunTool(const QString& relative, const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(QM_TOOLS_DIR) + u'/' + relative, args);
+  ToolRun run;
+  if (!process.waitForFinished(60000)) return run;
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+// A bilingual SRT of ten lines, long enough for the layout test, which skips
+// the head of the file, and Chinese enough to count as bilingual.
+QByteArray BilingualSrt() {
+  QString text;
+  for (int k = 0; k < 10; ++k) {
+    text += u"%1\r\n00:00:%2,000 --> 00:00:%3,500\r\nThis is sentence %1 of the lesson.\r\n"
+            u"这是本课的第%1句话，请跟我读。\r\n\r\n"_s.arg(k + 1)
+                .arg(k * 2 + 1, 2, 10, QChar(u'0'))
+                .arg(k * 2 + 2, 2, 10, QChar(u'0'));
+  }
+  return Cp936(text);
+}
+
+TEST(QmtoolTest, ScriptDumpPrintsTimesAndBothColumns) {
+  TestProgramFolder folder;
+  const QString srt = folder.write(u"lessons/早上好.srt"_s, BilingualSrt());
+  const ToolRun run = RunTool(u"qmtool"_s, {u"--data-dir"_s, folder.path(), u"script"_s, u"dump"_s, srt});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 11) << run.out.toStdString();
+  EXPECT_EQ(lines[0], u"0\t1000\t2500\tThis is sentence 1 of the lesson.\t这是本课的第1句话，请跟我读。"_s);
+  EXPECT_EQ(lines[9], u"9\t19000\t20500\tThis is sentence 10 of the lesson.\t这是本课的第10句话，请跟我读。"_s);
+  EXPECT_EQ(lines[10], u"# lines=10 nochinese=0"_s);
+}
+
+TEST(QmtoolTest, LayoutAndSubtitleDiscoveryForAMediaFile) {
+  TestProgramFolder folder;
+  folder.write(u"lessons/lesson1.srt"_s, BilingualSrt());
+  const QString media = folder.write(u"lessons/lesson1.mp3"_s, QByteArray("not really audio"));
+
+  const ToolRun layout = RunTool(
+      u"qmtool"_s, {u"--data-dir"_s, folder.path(), u"script"_s, u"layout"_s, folder.file(u"lessons/lesson1.srt"_s)});
+  EXPECT_EQ(layout.exitCode, 0);
+  EXPECT_EQ(layout.out.trimmed(), u"engchn"_s);
+
+  const ToolRun found = RunTool(u"qmtool"_s, {u"--data-dir"_s, folder.path(), u"subtitle"_s, u"find"_s, media});
+  EXPECT_EQ(found.exitCode, 0) << found.err.toStdString();
+  EXPECT_TRUE(found.out.startsWith(QDir(folder.file(u"lessons"_s)).filePath(u"lesson1.srt"_s))) << found.out.toStdString();
+}
+
+TEST(QmtoolTest, BadInvocationsFailWithAMessage) {
+  TestProgramFolder folder;
+  const QString lonely = folder.write(u"alone.mp3"_s, QByteArray("x"));
+  struct Case {
+    const char* name;
+    QStringList args;
+    int exitCode;
+    QString errPart;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", {u"script"_s, u"dump"_s, folder.file(u"none.srt"_s)}, 1, u"no such file"_s},
+      {"unknown command", {u"script"_s, u"explode"_s, lonely}, 2, u"usage"_s},
+      {"no subtitle beside the media", {u"--data-dir"_s, folder.path(), u"subtitle"_s, u"find"_s, lonely}, 1,
+       u"没有发现字幕文件"_s},
+      {"--data-dir without a folder", {u"--data-dir"_s}, 2, u"usage"_s},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = RunTool(u"qmtool"_s, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    EXPECT_TRUE(run.err.contains(c.errPart)) << c.name << ": " << run.err.toStdString();
+  }
+}
+
+TEST(QmtoolTest, FileKindNamesTheKindByTheFileNameOnly) {
+  const ToolRun run = RunTool(u"qmtool"_s, {u"filekind"_s, u"/some.folder/lesson.MP3"_s});
+  ASSERT_EQ(run.exitCode, 0);
+  const ToolRun folderDots = RunTool(u"qmtool"_s, {u"filekind"_s, u"/some.mp3/lesson"_s});
+  ASSERT_EQ(folderDots.exitCode, 0);
+  EXPECT_NE(run.out.trimmed(), folderDots.out.trimmed());
+}
+
+TEST(DatabuildTest, WritesTheFolderTreeAndTheCommonCharacters) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  const ToolRun run = RunTool(u"devtools/databuild"_s, {u"--out"_s, out.path(), u"--profile"_s, u"test"_s});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList chars = ReadTextLines(out.filePath(u"AppData/Common/CommonHanZi.data"_s));
+  ASSERT_EQ(chars.size(), 3755);
+  EXPECT_EQ(chars.first(), u"啊"_s);
+  EXPECT_EQ(chars.last(), u"座"_s);
+  EXPECT_TRUE(QFileInfo(out.filePath(u"AppData/Temp"_s)).isDir());
+  EXPECT_TRUE(QFileInfo(out.filePath(u"AppData/UserData"_s)).isDir());
+}
+
+}  // namespace
+}  // namespace qm::test
