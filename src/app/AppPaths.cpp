@@ -15,6 +15,9 @@ AppPaths AppPaths::Build(const QString& folder, const QString& outputFolder) {
 
   p.settingsFile = at(u"AppData/UserData/UI.data");
   p.libraryRootsFile = at(u"AppData/Common/UserResFolder.data");
+  p.configFile = at(u"AppData/Common/config.ini");
+  p.playerConfigFile = at(u"AppData/Common/Player.cfg");
+  p.helpFile = at(u"Help.pdf");
   p.tempFolder = at(u"AppData/Temp/");
   p.tempPngFolder = at(u"AppData/Temp/png/");
   p.testPngFolder = at(u"AppData/Resource/Test/png/");

@@ -16,6 +16,9 @@ struct AppPaths {
   // Settings, library roots and the folders emptied at exit.
   QString settingsFile;      // AppData/UserData/UI.data
   QString libraryRootsFile;  // AppData/Common/UserResFolder.data
+  QString configFile;        // AppData/Common/config.ini, the settings we choose
+  QString playerConfigFile;  // AppData/Common/Player.cfg, the media library's own
+  QString helpFile;          // Help.pdf
   QString tempFolder;        // AppData/Temp/
   QString tempPngFolder;     // AppData/Temp/png/
   QString testPngFolder;     // AppData/Resource/Test/png/

@@ -17,13 +17,16 @@ struct AppSettings {
   int wordReadTimes = 1;         // 2
   QString wordSpeedName;         // 3
   double wordRate = 1.0;         // 4
-  int wordVolume = 0;            // 5
+  // Volumes (5, 11, 43) do not start at 0: a first start without a settings
+  // file would read every word, example and lesson silently. Words and
+  // examples start at the ribbon's initial "60".
+  int wordVolume = 60;           // 5
   int pronunciation = 0;         // 6: 1 American, 2 British, 3 both
   int exampleAutoPlay = 0;       // 7, zeroed on reading
   int exampleShowChinese = 0;    // 8
   QString exampleSpeedName;      // 9
   double exampleRate = 1.0;      // 10
-  int exampleVolume = 0;         // 11: the players get twice this
+  int exampleVolume = 60;        // 11: the players get twice this
   std::array<int, 6> unusedSwitches{1, 1, 1, 1, 1, 1};  // 12 to 17, kept as read
   int desktopSubtitlesOn = 0;    // 18
   int desktopSubtitleColour = 1219071;  // 19, 0x00BBGGRR
@@ -42,7 +45,7 @@ struct AppSettings {
   QString subtitleLanguageOrder;        // 40: "engchn" or "chneng"
   QString subtitleFontSize;             // 41
   QString subtitleColourName;           // 42
-  int lessonVolume = 0;                 // 43
+  int lessonVolume = 67;                // 43: the lesson player gets 100, its natural loudness
   int wordPickTranslation = 0;          // 44
   int wordPickLocal = 0;                // 45: 1 local dictionary, 0 online
   int textMode = 1;                     // 46: 1 bilingual, 2 English, 3 Chinese

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/CZAZedIzApp.h"
+#include "frame/FrameCommandSet.h"
 #include "frame/CommandTable.h"
 #include "frame/FrameTimers.h"
 #include "frame/FrameView.h"
@@ -131,13 +132,11 @@ void FrameController::RunPlaybackDisplay() {
 
 void FrameController::RunSecondStartup() {
   view_.ShowStatusBar();
+  if (createPlayers) createPlayers();
   if (createVoices && createVoices()) app_.VoicesReady = 1;
   ApplySettingsToPlayers();
   ShowSettingsInRibbon();
-  const quint32 colour = static_cast<quint32>(app_.settings.desktopSubtitleColour);
-  // The setting is a Windows colour, 0x00BBGGRR.
-  const quint32 rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
-  view_.SetUpDesktopWindows(app_.settings.desktopSubtitleFontSize, rgb);
+  view_.SetUpDesktopWindows(app_.settings.desktopSubtitleFontSize, RgbOfStoredColour(app_.settings.desktopSubtitleColour));
   if (createTaskDialog) createTaskDialog();
   view_.SetRibbonExpanded(app_.settings.ribbonExpanded != 0);
   if (testInternet) app_.InternetOnline = testInternet() ? 1 : 0;

@@ -83,6 +83,7 @@ class FrameController {
   // What a page does when its category is chosen (refreshing its word list).
   std::map<int, std::function<void()>> modeShown;
   // Second start-up steps that belong to later subsystems, run in place.
+  std::function<void()> createPlayers;  // the hidden sound players, once the frame shows
   std::function<bool()> createVoices;   // true when the voices are ready
   std::function<bool()> testInternet;   // true when online
   std::function<void()> createTaskDialog;

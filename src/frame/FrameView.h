@@ -38,6 +38,15 @@ class FrameView {
   virtual void LeaveCompactLayout() = 0;
   virtual void SetTopmost(bool topmost) = 0;
   virtual void RestoreAndMaximise() = 0;
+
+  // Commands of the frame itself. Each has a default that does nothing so a
+  // test view records only what it cares about.
+  virtual void OpenExternally(const QString& pathOrAddress) { Q_UNUSED(pathOrAddress); }
+  virtual void CloseFrame() {}
+  virtual void ApplyLook(int lookId) { Q_UNUSED(lookId); }
+  virtual void SetDesktopWindowShown(bool shown) { Q_UNUSED(shown); }
+  virtual void SetDesktopFont(int size) { Q_UNUSED(size); }
+  virtual void SetDesktopColour(quint32 rgb) { Q_UNUSED(rgb); }
 };
 
 }  // namespace qm

@@ -146,16 +146,18 @@ TEST_F(SettingsFileTest, MissingFileLeavesTheDefaults) {
 
   // The defaults, line by line, as they would be written.
   const QStringList expected = {
-      u"0"_s, u"1"_s, u""_s,  u"1.000000"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u""_s, u"1.000000"_s,  // 1-10
-      u"0"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s,                                        // 11-17
+      u"0"_s, u"1"_s, u""_s,  u"1.000000"_s, u"60"_s, u"0"_s, u"0"_s, u"0"_s, u""_s, u"1.000000"_s,  // 1-10
+      u"60"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s,                                        // 11-17
       u"0"_s, u"1219071"_s, u"50"_s, u"0"_s, u"0"_s,                                                 // 18-22
       u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s,                        // 23-31
       u"1"_s, u"0"_s, u"0"_s, u"EngChn"_s, u"1"_s, u"0"_s, u"0"_s, u"25"_s,                          // 32-39
-      u""_s, u""_s, u""_s, u"0"_s, u"0"_s, u"0"_s, u"1"_s,                                           // 40-46
+      u""_s, u""_s, u""_s, u"67"_s, u"0"_s, u"0"_s, u"1"_s,                                          // 40-46
       u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s,                // 47-56
   };
   EXPECT_EQ(FileLines(SettingsFileBytes(AppSettings{})), expected);
   EXPECT_EQ(AppSettings{}.desktopSubtitleColour, 255 + 153 * 256 + 18 * 65536) << "red 255, green 153, blue 18";
+  // A first start is never silent: the lesson player gets its natural loudness.
+  EXPECT_EQ(AppSettings{}.lessonVolume * 3 / 2, 100);
 }
 
 TEST_F(SettingsFileTest, EveryLineHoldsItsSetting) {

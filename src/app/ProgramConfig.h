@@ -1,0 +1,18 @@
+#pragma once
+// The settings the program's makers choose rather than the pupil:
+// AppData/Common/config.ini, an INI file shipped with the data. A missing
+// file or key gives the built-in default.
+
+#include <QString>
+
+namespace qm {
+
+struct ProgramConfig {
+
+  // The address behind the status bar's home-page link; empty hides the link.
+  QString homePage;
+};
+
+ProgramConfig LoadProgramConfig(const QString& configFile);
+
+}  // namespace qm

@@ -1,0 +1,102 @@
+#pragma once
+// The single top-level window: the ribbon, the mode pages and the status
+// line, plus the two desktop text windows. It only shows what the frame's
+// logic (FrameController, FrameCommandSet) tells it and forwards the pupil's
+// clicks to them.
+
+#include <QMainWindow>
+
+#include <memory>
+
+#include "app/ProgramConfig.h"
+#include "frame/CommandRouter.h"
+#include "frame/FrameView.h"
+
+namespace qm {
+
+class CZAZedIzApp;
+class CVLCPlayer;
+class FrameCommandSet;
+class FrameController;
+class FrameStatusBar;
+class LyricsWindow;
+class ModePages;
+class QtTimerHost;
+class RibbonBar;
+
+class MainWindow final : public QMainWindow, public FrameView {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(CZAZedIzApp& app, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Starts the frame's timers; the window shows itself at timer 1001.
+  void Start();
+
+  CommandRouter& router() { return router_; }
+  FrameController& controller() { return *controller_; }
+  RibbonBar& ribbon() { return *ribbon_; }
+  ModePages& pages() { return *pages_; }
+  FrameStatusBar& frameStatusBar() { return *status_; }
+  LyricsWindow& desktopWindow() { return *desktop_; }
+  LyricsWindow& noticeWindow() { return *notice_; }
+
+  // The pupil's click on the category of a mode (1 to 9 with a category).
+  bool ChooseModeCategory(int mode);
+
+  // FrameView
+  void ShowMaximised() override;
+  void ShowStatusBar() override;
+  void SetRibbonExpanded(bool expanded) override;
+  void SetComboText(int commandId, const QString& text) override;
+  void SetVolumeSlider(int position) override;
+  void ShowModePane(int mode) override;
+  void ApplyTheme() override;
+  void SetUpDesktopWindows(int desktopFontSize, quint32 desktopColour) override;
+  void ShowDesktopText(const QString& text, int fontSize) override;
+  void ClearDesktopText() override;
+  void ShowNoticeWindow(const QString& text, quint32 colour) override;
+  void HideNoticeWindow() override;
+  void SetLineCounterText(const QString& text) override;
+  void SetProgress(int sliderPosition, const QString& text) override;
+  void SetProgressSlider(int position) override;
+  void EnterCompactLayout(const QRect& geometry) override;
+  void LeaveCompactLayout() override;
+  void SetTopmost(bool topmost) override;
+  void RestoreAndMaximise() override;
+  void OpenExternally(const QString& pathOrAddress) override;
+  void CloseFrame() override;
+  void ApplyLook(int lookId) override;
+  void SetDesktopWindowShown(bool shown) override;
+  void SetDesktopFont(int size) override;
+  void SetDesktopColour(quint32 rgb) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void OnTimer(int id);
+  void ChooseColour(int commandId);
+  void CreateHiddenPlayers();
+
+  CZAZedIzApp& app_;
+  ProgramConfig config_;
+  CommandRouter router_;
+  std::unique_ptr<QtTimerHost> timers_;
+  std::unique_ptr<FrameController> controller_;
+  std::unique_ptr<FrameCommandSet> commands_;
+  RibbonBar* ribbon_ = nullptr;
+  ModePages* pages_ = nullptr;
+  FrameStatusBar* status_ = nullptr;
+  std::unique_ptr<LyricsWindow> desktop_;
+  std::unique_ptr<LyricsWindow> notice_;
+  // The hidden sound players: the second (video) player and the
+  // pronunciation player.
+  std::unique_ptr<CVLCPlayer> secondPlayer_;
+  std::unique_ptr<CVLCPlayer> pronunciationPlayer_;
+  bool closing_ = false;
+};
+
+}  // namespace qm

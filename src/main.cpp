@@ -1,0 +1,98 @@
+// 启明小学英语学习软件: the program. Start-up runs in three steps: the data
+// step here, then the frame's timers 1001 (show the window) and 1002 (the
+// rest), so the window is on screen before the slower work starts.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "app/CZAZedIzApp.h"
+#include "app/ProgramFolder.h"
+#include "frame/FrameController.h"
+#include "frame/MainWindow.h"
+#include "player/LyricsWindow.h"
+
+namespace {
+
+struct Options {
+  QString dataDir;
+  int mode = 0;
+  QString screenshot;
+  int quitAfterMs = -1;
+};
+
+Options ParseOptions(const QApplication& app) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("启明小学英语学习软件"));
+  parser.addHelpOption();
+  const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Program folder with the AppData tree."),
+                                   QStringLiteral("DIR"));
+  const QCommandLineOption mode(QStringLiteral("mode"),
+                                QStringLiteral("After start-up, switch to the category of mode N."), QStringLiteral("N"));
+  const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                      QStringLiteral("Save a picture of the window just before quitting."),
+                                      QStringLiteral("FILE"));
+  const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                     QStringLiteral("Quit MS milliseconds after the window is shown."),
+                                     QStringLiteral("MS"));
+  parser.addOptions({dataDir, mode, screenshot, quitAfter});
+  parser.process(app);
+
+  Options options;
+  options.dataDir = parser.value(dataDir);
+  options.mode = parser.value(mode).toInt();
+  options.screenshot = parser.value(screenshot);
+  if (parser.isSet(quitAfter)) options.quitAfterMs = qMax(0, parser.value(quitAfter).toInt());
+  return options;
+}
+
+// The main window, and the desktop subtitle window when it shows text, as
+// FILE and FILE's name with "-desktop" before the suffix.
+void SaveScreenshots(qm::MainWindow& window, const QString& file) {
+  window.grab().save(file);
+  if (window.desktopWindow().isVisible()) {
+    const QFileInfo info(file);
+    window.desktopWindow().grab().save(info.dir().filePath(info.completeBaseName() + QStringLiteral("-desktop.") +
+                                                           info.suffix()));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("QMSchoolEnglish"));
+  QApplication::setApplicationName(QStringLiteral("QMSchoolEnglish"));
+  const Options options = ParseOptions(application);
+
+  qm::CZAZedIzApp app;
+  app.RunStartupDataStep(qm::ResolveProgramFolder(options.dataDir));
+
+  qm::MainWindow window(app);
+  window.Start();
+
+  // Demonstration and test options, run once the window is on screen.
+  auto* watch = new QTimer(&window);
+  bool shown = false;
+  bool modeChosen = options.mode == 0;
+  QObject::connect(watch, &QTimer::timeout, &window, [&] {
+    if (!shown && window.isVisible()) {
+      shown = true;
+      if (options.quitAfterMs >= 0) {
+        QTimer::singleShot(options.quitAfterMs, &window, [&] {
+          if (!options.screenshot.isEmpty()) SaveScreenshots(window, options.screenshot);
+          window.close();
+        });
+      }
+    }
+    if (!modeChosen && app.StartupDone) {
+      modeChosen = true;
+      window.ChooseModeCategory(options.mode);
+    }
+    if (shown && modeChosen) watch->stop();
+  });
+  watch->start(20);
+  return application.exec();
+}
