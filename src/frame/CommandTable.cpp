@@ -220,6 +220,16 @@ const std::vector<FrameMenuCommand>& LookCommands() {
   return looks;
 }
 
+const std::vector<FrameMenuCommand>& ApplicationMenuCommands() {
+  static const std::vector<FrameMenuCommand> items = {{"ID_APP_EXIT", kAppExitId, kAppExitCaption}};
+  return items;
+}
+
+const FrameMenuCommand& AboutCommand() {
+  static const FrameMenuCommand about = {"ID_APP_ABOUT", kAppAboutId, u""};
+  return about;
+}
+
 int ModeOfCategory(const QString& category) {
   static const std::map<QString, int> modes = {
       {"学课文", 4}, {"选词语", 5}, {"学习", 3}, {"练习", 1}, {"口语", 7}, {"游戏", 6}, {"测试", 2}, {"机器朗读", 9},

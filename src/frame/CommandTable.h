@@ -64,6 +64,10 @@ inline constexpr int kFirstLookId = 215;
 inline constexpr int kLastLookId = 219;
 inline constexpr int kDefaultLookId = 216;
 const std::vector<FrameMenuCommand>& LookCommands();
+// The application button's menu (above its recent-file list) and the button
+// without text beside the look menu, which opens the help file.
+const std::vector<FrameMenuCommand>& ApplicationMenuCommands();
+const FrameMenuCommand& AboutCommand();
 inline constexpr auto kAppExitCaption = u"退出(&X)";
 inline constexpr auto kRecentFilesCaption = u"最近使用的文档";
 inline constexpr auto kLookMenuCaption = u"样式";
