@@ -61,6 +61,7 @@ class CZAZedIzApp {
 
   int AppMode = 0;  // 0 during start-up, then 1 to 9
   int practiceMode = 0;
+  int recognitionAttempts = 0;  // tries of the current recognition, reset by every stop
 
   // Flags shared with worker threads.
   std::atomic<int> TaskIdle{1};

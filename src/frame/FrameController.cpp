@@ -47,6 +47,9 @@ FrameController::FrameController(CZAZedIzApp& app, TimerHost& timers, FrameView&
                            [this](const QString&) { EnterCompactLayout(); });
   frameCommands.setHandler(QStringLiteral("QimaSoftPlayerCancelMiniStytle:"),
                            [this](const QString&) { LeaveCompactLayout(); });
+  // A new medium or subtitle stream starts again from no offset.
+  frameCommands.setHandler(QStringLiteral("ResetAdjustInterval:"),
+                           [this](const QString&) { view_.SetComboText(kSubtitleOffsetBoxId, QStringLiteral("0")); });
 }
 
 void FrameController::Start() {
@@ -209,13 +212,16 @@ void FrameController::OpenForPractice(MediaPlayer* player) {
 }
 
 void FrameController::StopPractice() {
-  // Listening, the recogniser, recordings: each activity's own steps.
-  for (const auto& step : stopSteps)
+  for (const auto& step : listeningOffSteps)
     if (step) step();
+  timers_.stop(kTimerMicrophoneMeter);
   app_.processes.endProcesses(QStringLiteral("qmasr"));
   app_.settings.wordAutoReading = 0;
   app_.settings.exampleAutoPlay = 0;
   app_.TaskIdle = 1;
+  app_.recognitionAttempts = 0;
+  for (const auto& step : recordingStopSteps)
+    if (step) step();
 
   auto it = practiceStops.find(app_.practiceMode);
   if (it != practiceStops.end() && it->second)

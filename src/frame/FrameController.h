@@ -74,9 +74,11 @@ class FrameController {
   FramePlayers players;
   FrameCommandRegistry frameCommands;
 
-  // Steps that later activities add to StopPractice, run in order before the
-  // stop of the running practice code.
-  std::vector<std::function<void()>> stopSteps;
+  // Steps that later activities add to StopPractice: listening off comes
+  // first, before the recognisers end; the recording's stop comes after the
+  // flags are cleared; the running practice code's own stop comes last.
+  std::vector<std::function<void()>> listeningOffSteps;
+  std::vector<std::function<void()>> recordingStopSteps;
   // The stop of one practice code; it sets practiceMode itself. Codes without
   // one just return practiceMode to 0.
   std::map<int, std::function<void()>> practiceStops;

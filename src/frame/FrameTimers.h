@@ -5,6 +5,7 @@
 namespace qm {
 
 inline constexpr int kTimerDesktopTextExpiry = 13;     // 10 s after a desktop text
+inline constexpr int kTimerMicrophoneMeter = 120;      // 100 ms while listening
 inline constexpr int kTimerPlaybackDisplay = 301;      // 300 ms, from the end of start-up
 inline constexpr int kTimerTextChannels = 661;         // 100 ms, desktop text and frame commands
 inline constexpr int kTimerShowFrame = 1001;           // once, 300 ms after start

@@ -39,14 +39,14 @@ class FrameView {
   virtual void SetTopmost(bool topmost) = 0;
   virtual void RestoreAndMaximise() = 0;
 
-  // Commands of the frame itself. Each has a default that does nothing so a
-  // test view records only what it cares about.
-  virtual void OpenExternally(const QString& pathOrAddress) { Q_UNUSED(pathOrAddress); }
-  virtual void CloseFrame() {}
-  virtual void ApplyLook(int lookId) { Q_UNUSED(lookId); }
-  virtual void SetDesktopWindowShown(bool shown) { Q_UNUSED(shown); }
-  virtual void SetDesktopFont(int size) { Q_UNUSED(size); }
-  virtual void SetDesktopColour(quint32 rgb) { Q_UNUSED(rgb); }
+  // The frame's own commands: a file or web address opened by the desktop,
+  // closing (the shut-down runs), the look, the desktop subtitle window.
+  virtual void OpenExternally(const QString& pathOrAddress) = 0;
+  virtual void CloseFrame() = 0;
+  virtual void ApplyLook(int lookId) = 0;
+  virtual void SetDesktopWindowShown(bool shown) = 0;
+  virtual void SetDesktopFont(int size) = 0;
+  virtual void SetDesktopColour(quint32 rgb) = 0;
 };
 
 }  // namespace qm

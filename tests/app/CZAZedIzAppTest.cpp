@@ -69,7 +69,7 @@ TEST(StartupDataStep, SetsTheDefaultsThenLoadsTheSettings) {
   AppSettings expected = stored;
   expected.wordAutoReading = 0;
   EXPECT_EQ(app.settings, expected);
-  EXPECT_EQ(app.settings.lessonVolume, 0);
+  EXPECT_EQ(app.settings.lessonVolume, stored.lessonVolume) << "the leftover 99 is gone";
 
   EXPECT_EQ(app.lists.frenchPrefix, u"fr"_s);
   EXPECT_EQ(app.lists.commonHanZiEntries.size(), 3755);

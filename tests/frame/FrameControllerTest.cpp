@@ -25,55 +25,15 @@
 #include "frame/FrameController.h"
 #include "frame/FrameTimers.h"
 #include "frame/FrameView.h"
+#include "RecordingView.h"
 
 namespace qm {
 namespace {
 
 using namespace Qt::StringLiterals;
 using test::FakeMediaPlayer;
-
-QString Rgb(quint32 colour) { return u"#%1"_s.arg(colour, 6, 16, QChar(u'0')); }
-
-// Every call becomes one line of text in calls, in order.
-class RecordingView final : public FrameView {
- public:
-  void ShowMaximised() override { log(u"ShowMaximised"_s); }
-  void ShowStatusBar() override { log(u"ShowStatusBar"_s); }
-  void SetRibbonExpanded(bool expanded) override { log(u"SetRibbonExpanded %1"_s.arg(expanded)); }
-  void SetComboText(int id, const QString& text) override { log(u"SetComboText %1 %2"_s.arg(id).arg(text)); }
-  void SetVolumeSlider(int position) override { log(u"SetVolumeSlider %1"_s.arg(position)); }
-  void ShowModePane(int mode) override { log(u"ShowModePane %1"_s.arg(mode)); }
-  void ApplyTheme() override { log(u"ApplyTheme"_s); }
-  void SetUpDesktopWindows(int size, quint32 colour) override {
-    log(u"SetUpDesktopWindows %1 %2"_s.arg(size).arg(Rgb(colour)));
-  }
-  void ShowDesktopText(const QString& text, int size) override { log(u"ShowDesktopText %1 %2"_s.arg(text).arg(size)); }
-  void ClearDesktopText() override { log(u"ClearDesktopText"_s); }
-  void ShowNoticeWindow(const QString& text, quint32 colour) override {
-    log(u"ShowNoticeWindow %1 %2"_s.arg(text, Rgb(colour)));
-  }
-  void HideNoticeWindow() override { log(u"HideNoticeWindow"_s); }
-  void SetLineCounterText(const QString& text) override { log(u"SetLineCounterText "_s + text); }
-  void SetProgress(int position, const QString& text) override { log(u"SetProgress %1 %2"_s.arg(position).arg(text)); }
-  void SetProgressSlider(int position) override { log(u"SetProgressSlider %1"_s.arg(position)); }
-  void EnterCompactLayout(const QRect& r) override {
-    log(u"EnterCompactLayout %1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
-  }
-  void LeaveCompactLayout() override { log(u"LeaveCompactLayout"_s); }
-  void SetTopmost(bool topmost) override { log(u"SetTopmost %1"_s.arg(topmost)); }
-  void RestoreAndMaximise() override { log(u"RestoreAndMaximise"_s); }
-
-  void log(const QString& call) { calls.push_back(call); }
-  // The calls that begin with prefix.
-  std::vector<QString> starting(const QString& prefix) const {
-    std::vector<QString> out;
-    std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
-                 [&](const QString& c) { return c.startsWith(prefix); });
-    return out;
-  }
-
-  std::vector<QString> calls;
-};
+using test::RecordingView;
+using test::Rgb;
 
 using Calls = std::vector<QString>;
 
@@ -167,7 +127,6 @@ TEST_F(FrameControllerTest, MaximiseCommandRestoresAndMaximisesTheFrame) {
 }
 
 TEST_F(FrameControllerTest, ResetAdjustIntervalSetsTheOffsetBoxToZero) {
-  GTEST_SKIP() << "the frame registers no handler for \"ResetAdjustInterval:\"; the posted text is dropped";
   StartUp();
   app.channel.PostFrameCommand(u"ResetAdjustInterval:"_s);
   Tick();
@@ -545,7 +504,7 @@ TEST_F(FrameControllerTest, CategorySwitchIsRefusedWhileATaskRunsOrTheVocabulary
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "TaskIdle " << c.taskIdle << " VocabReady " << c.vocabReady);
     int stopped = 0;
-    frame.stopSteps = {[&] { ++stopped; }};
+    frame.listeningOffSteps = {[&] { ++stopped; }};
     app.TaskIdle = c.taskIdle;
     app.VocabReady = c.vocabReady;
     app.practiceMode = 41;
@@ -579,7 +538,7 @@ TEST_F(FrameControllerTest, EachCategoryShowsItsPageAndPausesAPlayingLessonElsew
   for (const Case& c : cases) {
     SCOPED_TRACE(c.category.toStdString());
     int stopped = 0;
-    frame.stopSteps = {[&] { ++stopped; }};
+    frame.listeningOffSteps = {[&] { ++stopped; }};
     refreshed.clear();
     app.AppMode = 8;
     lesson.state = kPlayerPlaying;
@@ -686,7 +645,13 @@ TEST_F(FrameControllerTest, StopPracticeRunsItsStepsInOrder) {
   app.settings.exampleAutoPlay = 1;
   app.practiceMode = 41;
   std::vector<QString> log;
-  frame.stopSteps = {[&] { log.push_back(u"listening off"_s); }, [&] { log.push_back(u"recording stopped"_s); }};
+  app.recognitionAttempts = 2;
+  frame.listeningOffSteps = {[&] {
+    log.push_back(u"listening off: recogniser %1"_s.arg(app.processes.isRunning(u"qmasr"_s)));
+  }};
+  frame.recordingStopSteps = {[&] {
+    log.push_back(u"recording stopped: TaskIdle %1, attempts %2"_s.arg(app.TaskIdle.load()).arg(app.recognitionAttempts));
+  }};
   frame.practiceStops[41] = [&] {
     // The practice code's own stop comes last, after the common steps.
     log.push_back(u"sentence activity stopped: recogniser %1, TaskIdle %2, auto %3/%4"_s
@@ -699,7 +664,7 @@ TEST_F(FrameControllerTest, StopPracticeRunsItsStepsInOrder) {
 
   frame.StopPractice();
 
-  EXPECT_EQ(log, (std::vector<QString>{u"listening off"_s, u"recording stopped"_s,
+  EXPECT_EQ(log, (std::vector<QString>{u"listening off: recogniser 1"_s, u"recording stopped: TaskIdle 1, attempts 0"_s,
                                         u"sentence activity stopped: recogniser 0, TaskIdle 1, auto 0/0"_s}));
   EXPECT_EQ(app.practiceMode, 0);
   EXPECT_FALSE(app.processes.isRunning(u"qmasr"_s));
@@ -721,7 +686,6 @@ TEST_F(FrameControllerTest, StopPracticeReturnsEveryCodeWithoutItsOwnStopToZero)
 }
 
 TEST_F(FrameControllerTest, StopPracticeStopsTheMicrophoneMeter) {
-  GTEST_SKIP() << "StopPractice leaves timer 120 running; only a registered step could stop it";
   StartUp();
   timers.start(120, 100);
   frame.StopPractice();

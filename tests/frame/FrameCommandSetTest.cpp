@@ -1,0 +1,151 @@
+// The command router and the commands the frame answers itself.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include "QtPrinters.h"
+#include "RecordingView.h"
+#include "TestProgramFolder.h"
+#include "app/CZAZedIzApp.h"
+#include "frame/CommandRouter.h"
+#include "frame/CommandTable.h"
+#include "frame/FrameCommandSet.h"
+
+namespace qm {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::RecordingView;
+
+TEST(CommandRouterTest, OnlyRegisteredEnabledCommandsRun) {
+  CommandRouter router;
+  int runs = 0;
+  bool enabled = false;
+  bool checked = false;
+  EXPECT_FALSE(router.isEnabled(1)) << "nobody handles it yet";
+  EXPECT_FALSE(router.run(1));
+
+  router.setCommand(1, [&] { ++runs; }, [&] { return enabled; }, [&] { return checked; });
+  EXPECT_FALSE(router.run(1)) << "disabled";
+  EXPECT_EQ(runs, 0);
+  enabled = true;
+  checked = true;
+  EXPECT_TRUE(router.run(1));
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(router.isChecked(1));
+
+  QString typed;
+  router.setTextCommand(2, [&](const QString& text) { typed = text; });
+  EXPECT_TRUE(router.isEnabled(2));
+  EXPECT_FALSE(router.run(2)) << "a text command needs its text";
+  EXPECT_TRUE(router.runText(2, u"50"_s));
+  EXPECT_EQ(typed, u"50"_s);
+  EXPECT_FALSE(router.isChecked(2));
+}
+
+TEST(DesktopFontSizeTest, WholeNumbersFromTenToHundred) {
+  const std::vector<std::pair<QString, std::optional<int>>> cases = {
+      {u"5"_s, std::nullopt}, {u"9"_s, std::nullopt},  {u"10"_s, 10},          {u"100"_s, 100},
+      {u"101"_s, std::nullopt}, {u"120"_s, std::nullopt}, {u" 60 "_s, 60},     {u"abc"_s, std::nullopt},
+      {u""_s, std::nullopt},  {u"50.5"_s, std::nullopt}, {u"-20"_s, std::nullopt}};
+  for (const auto& [text, expected] : cases) EXPECT_EQ(ParseDesktopFontSize(text), expected) << text.toStdString();
+}
+
+TEST(StoredColourTest, WindowsColoursAndRgbConvertBothWays) {
+  EXPECT_EQ(RgbOfStoredColour(1219071), 0xFF9912u) << "the default desktop colour";
+  EXPECT_EQ(StoredColourOfRgb(0xFF9912), 1219071);
+  for (quint32 rgb : {0x000000u, 0xFFFFFFu, 0x123456u, 0x00CD00u})
+    EXPECT_EQ(RgbOfStoredColour(StoredColourOfRgb(rgb)), rgb);
+}
+
+class FrameCommandSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.RunStartupDataStep(folder.path());
+    commands.Register(router);
+  }
+
+  test::TestProgramFolder folder;
+  CZAZedIzApp app;
+  RecordingView view;
+  FrameCommandSet commands{app, view, 0};
+  CommandRouter router;
+};
+
+TEST_F(FrameCommandSetTest, LookStartsAtTheDefaultAndOnlyTheChosenOneIsChecked) {
+  EXPECT_EQ(commands.look(), kDefaultLookId) << "an out-of-range stored look";
+  router.run(219);
+  EXPECT_EQ(view.calls, (std::vector<QString>{u"ApplyLook 219"_s}));
+  for (int id = kFirstLookId; id <= kLastLookId; ++id) EXPECT_EQ(router.isChecked(id), id == 219) << id;
+}
+
+TEST_F(FrameCommandSetTest, RibbonToggleFlipsTheSettingAndTheCheck) {
+  ASSERT_EQ(app.settings.ribbonExpanded, 1);
+  EXPECT_TRUE(router.isChecked(kCmdShowToolbar));
+  router.run(kCmdShowToolbar);
+  router.run(kCmdShowToolbar);
+  router.run(kCmdShowToolbar);
+  EXPECT_EQ(app.settings.ribbonExpanded, 0);
+  EXPECT_FALSE(router.isChecked(kCmdShowToolbar));
+  EXPECT_EQ(view.calls, (std::vector<QString>{u"SetRibbonExpanded 0"_s, u"SetRibbonExpanded 1"_s,
+                                              u"SetRibbonExpanded 0"_s}));
+}
+
+TEST_F(FrameCommandSetTest, HelpUpdateAndExit) {
+  router.run(kCmdShowHelp);
+  router.run(kAppAboutId);
+  router.run(kAppExitId);
+  const QString help = app.paths.programFolder + u"Help.pdf"_s;
+  EXPECT_EQ(view.calls, (std::vector<QString>{u"OpenExternally "_s + help, u"OpenExternally "_s + help,
+                                              u"CloseFrame"_s}));
+  router.run(kCmdUpdateSoft);
+  const std::optional<Notice> notice = app.channel.TakeNotice();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->text, u"您的软件不需要更新！"_s);
+  EXPECT_EQ(notice->kind, 3);
+  EXPECT_EQ(notice->seconds, 5);
+}
+
+TEST_F(FrameCommandSetTest, DesktopSubtitlePanel) {
+  // The colour button waits until desktop subtitles are on.
+  EXPECT_FALSE(router.isEnabled(kCmdLyricsFontColour));
+  EXPECT_FALSE(router.runText(kCmdLyricsFontColour, u"#112233"_s));
+  router.run(kCmdLyrics);
+  EXPECT_EQ(app.settings.desktopSubtitlesOn, 1);
+  EXPECT_TRUE(router.isChecked(kCmdLyrics));
+  EXPECT_TRUE(router.runText(kCmdLyricsFontColour, u"#112233"_s));
+  EXPECT_EQ(RgbOfStoredColour(app.settings.desktopSubtitleColour), 0x112233u);
+
+  // The language choice: exactly one checked.
+  router.run(kCmdLyricsChn);
+  EXPECT_EQ(app.settings.desktopSubtitleLanguages, u"Chn"_s);
+  EXPECT_TRUE(router.isChecked(kCmdLyricsChn));
+  EXPECT_FALSE(router.isChecked(kCmdLyricsEngChn));
+  EXPECT_FALSE(router.isChecked(kCmdLyricsEng));
+
+  router.runText(kCmdLyricsFontSize, u"5"_s);
+  const std::optional<Notice> refused = app.channel.TakeNotice();
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->text, u"字体大小不规范"_s);
+  EXPECT_EQ(refused->kind, 1);
+  EXPECT_EQ(app.settings.desktopSubtitleFontSize, 50);
+  router.runText(kCmdLyricsFontSize, u"100"_s);
+  EXPECT_EQ(app.settings.desktopSubtitleFontSize, 100);
+
+  // "默认值": bilingual, 50, and the colour of an information notice.
+  view.calls.clear();
+  router.run(kCmdLyricsDefault);
+  EXPECT_EQ(app.settings.desktopSubtitleLanguages, u"EngChn"_s);
+  EXPECT_EQ(app.settings.desktopSubtitleFontSize, 50);
+  EXPECT_EQ(RgbOfStoredColour(app.settings.desktopSubtitleColour), 0x00CD00u);
+  EXPECT_EQ(view.calls, (std::vector<QString>{u"SetComboText 32836 50"_s, u"SetDesktopColour #00cd00"_s,
+                                              u"SetDesktopFont 50"_s}));
+
+  router.run(kCmdLyrics);
+  EXPECT_EQ(view.calls.back(), u"SetDesktopWindowShown 0"_s);
+  EXPECT_FALSE(router.isEnabled(kCmdLyricsFontColour));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,173 @@
+// The main window in-process, offscreen: the ribbon built from the command
+// table, the update pass, the start-up sequence on real timers, the
+// category switch and the frame's own commands.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestProgramFolder.h"
+#include "app/CZAZedIzApp.h"
+#include "frame/CommandTable.h"
+#include "frame/FrameCommandSet.h"
+#include "frame/FrameStatusBar.h"
+#include "frame/MainWindow.h"
+#include "frame/ModePages.h"
+#include "frame/RibbonBar.h"
+#include "player/LyricsWindow.h"
+
+namespace qm::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The launcher goes to a private folder, never the tester's menu.
+    qputenv("XDG_DATA_HOME", xdg_.path().toUtf8());
+    app_.RunStartupDataStep(folder_.path());
+    window_ = std::make_unique<MainWindow>(app_);
+  }
+
+  // Starts the frame and waits for the second start-up step.
+  void StartUp() {
+    window_->Start();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, 5000));
+  }
+
+  QTemporaryDir xdg_;
+  TestProgramFolder folder_;
+  CZAZedIzApp app_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(MainWindowTest, EveryCommandOfTheTableHasItsControl) {
+  RibbonBar& ribbon = window_->ribbon();
+  for (const RibbonCommand& command : RibbonCommands()) {
+    const bool present = ribbon.action(command.id) || ribbon.combo(command.id) || ribbon.editBox(command.id);
+    EXPECT_TRUE(present) << command.name << " " << command.id;
+    if (QAction* action = ribbon.action(command.id))
+      EXPECT_EQ(action->text(), command.captionText()) << command.name;
+  }
+  for (int id : {kAppExitId, kAppAboutId, 215, 216, 217, 218, 219})
+    EXPECT_NE(ribbon.action(id), nullptr) << id;
+  // Combo boxes start with their table's initial text.
+  EXPECT_EQ(ribbon.comboText(32930), u"1次"_s);
+  EXPECT_EQ(ribbon.comboText(32911), u"句间不停顿"_s);
+  EXPECT_EQ(ribbon.comboText(32934), u"0"_s);
+  EXPECT_EQ(ribbon.comboText(32836), u"50"_s);
+}
+
+TEST_F(MainWindowTest, UpdatePassEnablesOnlyCommandsWithAHandler) {
+  RibbonBar& ribbon = window_->ribbon();
+  ribbon.UpdateCommandStates();
+  // The frame's own commands work now ...
+  for (int id : {kCmdShowToolbar, kCmdShowHelp, kCmdUpdateSoft, kAppExitId, kAppAboutId, 215, 219, kCmdLyrics,
+                 kCmdLyricsDefault})
+    EXPECT_TRUE(ribbon.action(id)->isEnabled()) << id;
+  // ... the others wait, disabled, for the activity they belong to.
+  window_->router().setCommand(33048, [] {});
+  for (int id : {32808, 32965, 32958})
+    EXPECT_FALSE(ribbon.action(id)->isEnabled()) << id;
+  ribbon.UpdateCommandStates();
+  EXPECT_TRUE(ribbon.action(33048)->isEnabled()) << "registered later, enabled by the next pass";
+  // The colour button works only while desktop subtitles are on.
+  EXPECT_FALSE(ribbon.action(kCmdLyricsFontColour)->isEnabled());
+  ribbon.action(kCmdLyrics)->trigger();
+  EXPECT_TRUE(ribbon.action(kCmdLyrics)->isChecked());
+  EXPECT_TRUE(ribbon.action(kCmdLyricsFontColour)->isEnabled());
+}
+
+TEST_F(MainWindowTest, CheckMarksFollowTheLookAndTheRibbonState) {
+  RibbonBar& ribbon = window_->ribbon();
+  ribbon.UpdateCommandStates();
+  EXPECT_TRUE(ribbon.action(216)->isChecked()) << "the default look";
+  ribbon.action(218)->trigger();
+  EXPECT_TRUE(ribbon.action(218)->isChecked());
+  EXPECT_FALSE(ribbon.action(216)->isChecked());
+
+  ASSERT_TRUE(ribbon.action(kCmdShowToolbar)->isChecked());
+  ribbon.action(kCmdShowToolbar)->trigger();
+  EXPECT_FALSE(ribbon.isExpanded());
+  EXPECT_EQ(app_.settings.ribbonExpanded, 0);
+  EXPECT_FALSE(ribbon.action(kCmdShowToolbar)->isChecked());
+}
+
+TEST_F(MainWindowTest, StartUpShowsTheLessonPageTheStatusLineAndTheNotice) {
+  StartUp();
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_TRUE(window_->frameStatusBar().isVisible());
+  EXPECT_EQ(app_.AppMode, 4);
+  EXPECT_EQ(window_->pages().shownMode(), 4);
+  EXPECT_EQ(window_->frameStatusBar().volumePosition(), app_.settings.lessonVolume);
+  // The notice is taken by the next 100 ms tick.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->noticeWindow().isVisible(); }, 1000));
+  EXPECT_EQ(window_->noticeWindow().renderer().text(), u"软件启动完成"_s);
+  EXPECT_EQ(window_->noticeWindow().renderer().fillColor1(), QColor(0x00, 0xCD, 0x00));
+  // Desktop subtitles are off by default: the window stays hidden.
+  EXPECT_FALSE(window_->desktopWindow().isVisible());
+}
+
+TEST_F(MainWindowTest, CategoryClicksSwitchModesUnlessATaskRuns) {
+  StartUp();
+  EXPECT_TRUE(window_->ChooseModeCategory(3));
+  EXPECT_EQ(app_.AppMode, 3);
+  EXPECT_EQ(window_->pages().shownMode(), 3);
+  EXPECT_EQ(window_->ribbon().currentCategory(), u"学习"_s);
+
+  app_.TaskIdle = 0;
+  EXPECT_FALSE(window_->ChooseModeCategory(5));
+  EXPECT_EQ(app_.AppMode, 3) << "refused while a task runs";
+  EXPECT_EQ(window_->pages().shownMode(), 3);
+  EXPECT_EQ(window_->ribbon().currentCategory(), u"选词语"_s) << "the ribbon still shows the click";
+}
+
+TEST_F(MainWindowTest, DesktopTextShowsOnlyWhenSubtitlesAreOn) {
+  StartUp();
+  app_.channel.SetDesktopText(u"Good morning.\n早上好。\n"_s);
+  QTest::qWait(250);
+  EXPECT_FALSE(window_->desktopWindow().isVisible());
+
+  window_->ribbon().action(kCmdLyrics)->trigger();
+  app_.channel.SetDesktopText(u"Good morning.\n早上好。\n"_s);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->desktopWindow().isVisible(); }, 1000));
+  EXPECT_EQ(window_->desktopWindow().renderer().text(), u"Good morning.\n早上好。\n"_s);
+  window_->ribbon().action(kCmdLyrics)->trigger();
+  EXPECT_FALSE(window_->desktopWindow().isVisible());
+}
+
+TEST_F(MainWindowTest, FontSizeEntriesOutsideTenToHundredAreRefused) {
+  StartUp();
+  QComboBox* size = window_->ribbon().combo(kCmdLyricsFontSize);
+  ASSERT_NE(size, nullptr);
+  size->setEditText(u"120"_s);
+  emit size->textActivated(size->currentText());
+  const std::optional<Notice> refused = app_.channel.TakeNotice();
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->text, u"字体大小不规范"_s);
+  EXPECT_EQ(app_.settings.desktopSubtitleFontSize, 50);
+
+  emit size->textActivated(u"80"_s);
+  EXPECT_EQ(app_.settings.desktopSubtitleFontSize, 80);
+  EXPECT_EQ(window_->desktopWindow().renderer().font().pixelSize(), 80);
+}
+
+TEST_F(MainWindowTest, ClosingRunsTheShutDownSteps) {
+  StartUp();
+  app_.settings.lessonVolume = 42;
+  const QString stray = folder_.write(u"AppData/Temp/png/left-over.png"_s, QByteArray("x"));
+  window_->close();
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(QFileInfo::exists(stray));
+  CZAZedIzApp again;
+  again.RunStartupDataStep(folder_.path());
+  EXPECT_EQ(again.settings.lessonVolume, 42) << "settings saved at exit";
+}
+
+}  // namespace
+}  // namespace qm::test
