@@ -9,12 +9,11 @@ bash scripts/setup.sh >&2
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_DATA_PROFILE=full >&2
 cmake --build build -j "$(nproc)" >&2
 
-if [ -x build/QMSchoolEnglish ]; then
-  exec build/QMSchoolEnglish "$@"
+# Options: --data-dir DIR, --mode N, --screenshot FILE, --quit-after MS.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # No desktop session (a remote shell): run on a virtual display so the
+  # program still starts; --screenshot shows what it drew.
+  echo "run: no display found; starting on a virtual X display" >&2
+  exec xvfb-run -a -s "-screen 0 1600x900x24" build/QMSchoolEnglish "$@"
 fi
-# Until the main window lands, the command-line companion is the program's face.
-if [ $# -eq 0 ]; then
-  echo "The main window is not built yet; the command-line companion qmtool is available:" >&2
-  exec build/qmtool --help
-fi
-exec build/qmtool "$@"
+exec build/QMSchoolEnglish "$@"

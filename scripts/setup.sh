@@ -19,7 +19,7 @@ packages=(
   # audio devices and MP3 encoding
   portaudio19-dev libmp3lame-dev
   # reference data sources and converters
-  wordnet-base ffmpeg wkhtmltopdf libc-bin
+  wordnet-base ffmpeg wkhtmltopdf libc-bin time
   # headless desktop for UI tests, and fonts
   xvfb xauth fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   # tests and benchmarks

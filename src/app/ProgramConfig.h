@@ -8,7 +8,6 @@
 namespace qm {
 
 struct ProgramConfig {
-
   // The address behind the status bar's home-page link; empty hides the link.
   QString homePage;
 };
