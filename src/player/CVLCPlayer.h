@@ -74,7 +74,9 @@ class CVLCPlayer final : public MediaPlayer {
   // What the library is given for a volume: clamped to 0..kMaxPlayerVolume.
   static int LibraryVolume(int volume);
   // Adds the file as a subtitle track and selects it. Before Play it is
-  // attached to the medium and loaded when playback starts.
+  // attached to the medium and loaded when playback starts. A player with
+  // no window has no video to show it over: the track is added but the
+  // library leaves it unselected.
   void SetSubtitleFile(const QString& path) override;
   void SelectSubtitleTrack(int id) override;
   void SelectAudioTrack(int id) override;
