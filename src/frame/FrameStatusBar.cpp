@@ -89,7 +89,7 @@ FrameStatusBar::FrameStatusBar(QWidget* parent) : QStatusBar(parent) {
   addWidget(microphone_);
   addWidget(Separator(this));
 
-  auto* home = new QToolButton(this);
+  auto* home = homePage_ = new QToolButton(this);
   home->setObjectName(QStringLiteral("status32852"));
   home->setText(QStringLiteral("软件主页"));
   home->setToolTip(QStringLiteral("Link to HomePage"));
@@ -113,6 +113,7 @@ void FrameStatusBar::SetVolumeSlider(int position) {
   volume_->setValue(position);
 }
 
+void FrameStatusBar::SetHomePageShown(bool shown) { homePage_->setVisible(shown); }
 void FrameStatusBar::SetLineText(const QString& text) { lineText_->setText(text); }
 void FrameStatusBar::SetListeningText(const QString& text) { listening_->setText(text); }
 void FrameStatusBar::SetMicrophoneLevel(int level) { microphone_->setValue(qBound(0, level, 1000)); }

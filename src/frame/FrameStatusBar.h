@@ -24,6 +24,8 @@ class FrameStatusBar : public QStatusBar {
   void SetLineText(const QString& text);
   void SetListeningText(const QString& text);
   void SetMicrophoneLevel(int level);  // 0 to 1000
+  // The home-page link is shown only when there is an address to open.
+  void SetHomePageShown(bool shown);
 
   QString progressText() const;
   int progressPosition() const;
@@ -43,6 +45,7 @@ class FrameStatusBar : public QStatusBar {
   QLabel* lineText_ = nullptr;
   QLabel* listening_ = nullptr;
   QProgressBar* microphone_ = nullptr;
+  QToolButton* homePage_ = nullptr;
 };
 
 }  // namespace qm

@@ -67,6 +67,7 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   setCentralWidget(pages_);
   status_ = new FrameStatusBar(this);
   setStatusBar(status_);
+  status_->SetHomePageShown(!config_.homePage.isEmpty());
   status_->hide();  // shown by the second start-up step
   resize(1024, 700);
 
