@@ -1,0 +1,161 @@
+#include "player/LessonLibrary.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "app/AppPaths.h"
+#include "platform/TextChannel.h"
+#include "platform/TextFile.h"
+#include "script/FileKinds.h"
+
+namespace qm {
+namespace {
+
+void SortByName(QFileInfoList& entries) {
+  QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+  collator.setNumericMode(true);  // "Lesson 2" before "Lesson 10"
+  std::sort(entries.begin(), entries.end(),
+            [&](const QFileInfo& a, const QFileInfo& b) { return collator.compare(a.fileName(), b.fileName()) < 0; });
+}
+
+QString WithoutTrailingSlash(QString folder) {
+  while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+  return folder;
+}
+
+QString FavouritesFile(const AppPaths& paths) {
+  return paths.programFolder + QStringLiteral("AppData/UserData/Favourites.data");
+}
+
+}  // namespace
+
+QVector<LibraryEntry> ListLibraryFolder(const QString& folder) {
+  QVector<LibraryEntry> entries;
+  const QDir dir(folder);
+  QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QFileInfoList files = dir.entryInfoList(QDir::Files);
+  SortByName(folders);
+  SortByName(files);
+  for (const QFileInfo& info : folders) entries.append({info.fileName(), kImageClosedFolder});
+  for (const QFileInfo& info : files) {
+    const int kind = GetFileKind(info.fileName());
+    if (kind == kFileKindAudio || kind == kFileKindFlash || kind == kFileKindProgram)
+      entries.append({info.fileName(), kind});
+  }
+  return entries;
+}
+
+QString LibraryRootName(const QString& folder) {
+  const QString clean = QDir::cleanPath(folder);
+  if (clean == QLatin1String("/")) return {};
+  return QFileInfo(clean).fileName();
+}
+
+LessonLibrary::LessonLibrary(const AppPaths& paths, QStringList& importedFolders, TextChannel& channel)
+    : paths_(paths), channel_(channel), imported_(importedFolders) {
+  imported_.clear();
+  if (QFileInfo(paths_.libraryFolder).isDir()) builtIn_ = WithoutTrailingSlash(paths_.libraryFolder);
+  for (const QString& line : ReadTextLines(paths_.libraryRootsFile)) {
+    const QString folder = WithoutTrailingSlash(line.trimmed());
+    if (folder.isEmpty() || LibraryRootName(folder).isEmpty()) continue;
+    // Two roots of one name could not be told apart in the tree.
+    bool taken = LibraryRootName(folder) == QString::fromUtf16(kBuiltInRootName);
+    for (const QString& other : imported_) taken = taken || LibraryRootName(other) == LibraryRootName(folder);
+    if (!taken) imported_.append(folder);
+  }
+  for (const QString& line : ReadTextLines(FavouritesFile(paths_)))
+    if (!line.trimmed().isEmpty()) favourites_.append(line.trimmed());
+}
+
+QVector<LibraryRoot> LessonLibrary::roots() const {
+  QVector<LibraryRoot> roots;
+  if (!builtIn_.isEmpty()) roots.append({QString::fromUtf16(kBuiltInRootName), builtIn_});
+  for (const QString& folder : imported_) roots.append({LibraryRootName(folder), folder});
+  roots.append({QString::fromUtf16(kFavouritesRootName), QString()});
+  return roots;
+}
+
+QString LessonLibrary::ItemPath(const QString& rootName, const QStringList& itemTexts) const {
+  for (const LibraryRoot& root : roots()) {
+    if (root.name != rootName) continue;
+    if (root.path.isEmpty()) {
+      // A favourite's item text is its file name; the path is kept whole.
+      if (itemTexts.size() != 1) return {};
+      for (const QString& path : favourites_)
+        if (QFileInfo(path).fileName() == itemTexts.first()) return path;
+      return {};
+    }
+    QString path = root.path;
+    for (const QString& text : itemTexts) path += u'/' + text;
+    return path;
+  }
+  return {};
+}
+
+QString LessonLibrary::ImportFolder(const QString& folder) {
+  const QString clean = WithoutTrailingSlash(QDir::cleanPath(folder));
+  const QString name = LibraryRootName(clean);
+  if (name.isEmpty()) {
+    channel_.ShowNotice(1, QStringLiteral("由于文件数过大，不能将磁盘作为播放目录。"), 3);
+    return {};
+  }
+  for (const LibraryRoot& root : roots()) {
+    if (root.name == name) {
+      channel_.ShowNotice(1, QStringLiteral("存在同名文件夹。"), 3);
+      return {};
+    }
+  }
+  imported_.append(clean);
+  return name;
+}
+
+bool LessonLibrary::RemoveRoot(const QString& itemText, bool isRoot) {
+  if (itemText.isEmpty()) {
+    channel_.ShowNotice(1, QStringLiteral("请先选择要删除的文件夹。"), 3);
+    return false;
+  }
+  if (isRoot && itemText == QString::fromUtf16(kBuiltInRootName)) {
+    channel_.ShowNotice(1, QStringLiteral("系统文件夹不能删除。"), 3);
+    return false;
+  }
+  const auto it = std::find_if(imported_.begin(), imported_.end(),
+                               [&](const QString& folder) { return LibraryRootName(folder) == itemText; });
+  if (!isRoot || it == imported_.end()) {
+    channel_.ShowNotice(1, QStringLiteral("不是根目录，不能删除。"), 3);
+    return false;
+  }
+  imported_.erase(it);
+  return true;
+}
+
+bool LessonLibrary::AddFavourite(const QString& filePath, int image) {
+  if (image != kFileKindAudio && image != kFileKindSubtitle) return false;
+  if (!QFileInfo(filePath).isFile()) {
+    channel_.ShowNotice(1, QStringLiteral("文件不存在"), 3);
+    return false;
+  }
+  const QString name = QFileInfo(filePath).fileName();
+  for (const QString& path : favourites_) {
+    if (QFileInfo(path).fileName() == name) {
+      channel_.ShowNotice(1, QStringLiteral("存在同名文件"), 3);
+      return false;
+    }
+  }
+  favourites_.append(filePath);
+  if (!SaveFavourites()) {
+    favourites_.removeLast();
+    channel_.ShowNotice(1, QStringLiteral("收藏失败"), 3);
+    return false;
+  }
+  channel_.ShowNotice(3, QStringLiteral("成功加入收藏夹"), 3);
+  return true;
+}
+
+bool LessonLibrary::SaveFavourites() const {
+  return WriteFileAtomically(FavouritesFile(paths_), JoinCp936Lines(favourites_, "\r\n"));
+}
+
+}  // namespace qm

@@ -1,0 +1,77 @@
+#pragma once
+// The lesson library: its root folders (the built-in "我的资料库", the
+// folders the pupil imported, the favourites), what a folder lists, and the
+// library commands with their notices. The tree widget only shows this.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace qm {
+
+class TextChannel;
+struct AppPaths;
+
+inline constexpr char16_t kBuiltInRootName[] = u"我的资料库";
+inline constexpr char16_t kFavouritesRootName[] = u"我的收藏夹";
+
+// Tree images: 0 closed folder, 1 open folder, other values the file kind.
+inline constexpr int kImageClosedFolder = 0;
+inline constexpr int kImageOpenFolder = 1;
+
+struct LibraryEntry {
+  QString name;
+  int image = kImageClosedFolder;
+  bool operator==(const LibraryEntry&) const = default;
+};
+
+// A folder's entries: its sub-folders, then its audio, Flash and program
+// files; each group in name order. Hidden entries and other files are left
+// out (video files among them).
+QVector<LibraryEntry> ListLibraryFolder(const QString& folder);
+
+// The name a root shows: the folder's last path component; empty for the
+// file-system root.
+QString LibraryRootName(const QString& folder);
+
+struct LibraryRoot {
+  QString name;
+  QString path;  // without a trailing "/"; empty for the favourites
+};
+
+class LessonLibrary {
+ public:
+  // Reads the imported folders into importedFolders (the list the shut-down
+  // writes back) and the favourites of the program folder.
+  LessonLibrary(const AppPaths& paths, QStringList& importedFolders, TextChannel& channel);
+
+  // The roots in tree order: the built-in library when it exists, the
+  // imported folders, the favourites.
+  QVector<LibraryRoot> roots() const;
+  // The folders to write back at exit (imported ones only).
+  const QStringList& importedFolders() const { return imported_; }
+  const QStringList& favourites() const { return favourites_; }
+
+  // The full path of an item: its root's folder and the item texts below it.
+  QString ItemPath(const QString& rootName, const QStringList& itemTexts) const;
+
+  // "导入文件夹": the new root's name, or empty with a notice.
+  QString ImportFolder(const QString& folder);
+  // "删除文件夹" on the selected item (empty: nothing selected; isRoot: the
+  // item is a root). The folder on disk is kept. False with a notice.
+  bool RemoveRoot(const QString& itemText, bool isRoot);
+  // "加入收藏夹" for a file item of the given image. False with a notice
+  // (nothing for items that are not lesson or subtitle files).
+  bool AddFavourite(const QString& filePath, int image);
+
+ private:
+  bool SaveFavourites() const;
+
+  const AppPaths& paths_;
+  TextChannel& channel_;
+  QString builtIn_;  // empty when the program has no built-in library
+  QStringList& imported_;
+  QStringList favourites_;
+};
+
+}  // namespace qm
