@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -83,7 +84,10 @@ RibbonBar::RibbonBar(const CommandRouter& router, QWidget* parent) : QWidget(par
   auto* appMenu = new QMenu(appButton);
   appMenu->addMenu(QString::fromUtf16(kRecentFilesCaption))->setEnabled(false);
   appMenu->addSeparator();
-  appMenu->addAction(MakeAction(kAppExitId, QString::fromUtf16(kAppExitCaption)));
+  QAction* exit = MakeAction(kAppExitId, QString::fromUtf16(kAppExitCaption));
+  exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  addAction(exit);  // the shortcut works with the menu closed
+  appMenu->addAction(exit);
   appButton->setMenu(appMenu);
   tabRow->addWidget(appButton);
 
@@ -105,7 +109,8 @@ RibbonBar::RibbonBar(const CommandRouter& router, QWidget* parent) : QWidget(par
   tabRow->addWidget(lookButton);
   QAction* about = MakeAction(kAppAboutId, QString());
   about->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-  about->setToolTip(QStringLiteral("帮助"));
+  about->setToolTip(QStringLiteral("帮助 (F1)"));
+  about->setShortcut(QKeySequence::HelpContents);
   auto* aboutButton = MakeButton(about, this);
   aboutButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tabRow->addWidget(aboutButton);
