@@ -224,7 +224,9 @@ void ReadLrcScript(const QString& convertedPath, const CommonHanZiList& commonHa
     } else {
       english = AfterFirstBracket(entry).trimmed();
       if (!IsForeignText(english, commonHanZi) || Cp936Length(english) < 5) continue;
-      if (c + 1 < b.size()) {
+      // Only a timed entry can be the translation: a trailer line after the
+      // last lyric (stars, a notice) is not.
+      if (c + 1 < b.size() && IsTimedEntry(b[c + 1])) {
         const QString next = AfterFirstBracket(b[c + 1]);
         if (!IsForeignText(next, commonHanZi)) chinese = next;
       }

@@ -422,6 +422,8 @@ TEST_F(LrcFileTest, ReadsBackAsTheEnglishLinesEndingAtTheNextStart) {
   for (int i = 0; i < reloaded.count(); ++i) {
     EXPECT_EQ(std::make_tuple(reloaded.starttime(i), reloaded.endtime(i), reloaded.fgnText(i)), expected[i]) << i;
   }
+  // The stars and the notice after the last line are not its translation.
+  EXPECT_FALSE(reloaded.chnText(2).contains(u'*')) << reloaded.chnText(2).toStdString();
 }
 
 TEST_F(LrcFileTest, UnwritablePathIsReported) {
