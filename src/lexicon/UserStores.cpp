@@ -1,0 +1,218 @@
+#include "lexicon/UserStores.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/AppPaths.h"
+#include "lexicon/LexiconKeys.h"
+#include "platform/DataStore.h"
+#include "platform/StringOps.h"
+#include "platform/TextChannel.h"
+#include "platform/TextCodec.h"
+
+namespace qm {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr auto kCreateLibrary =
+    "create table tablename( strkeyword varchar(200) primary key, strcontent varchar(5000), displayno int );"_L1;
+constexpr auto kSelectContent = "select strcontent from tablename where strkeyword = ?;"_L1;
+constexpr auto kDeleteEntry = "delete from tablename where strkeyword == ?;"_L1;
+constexpr auto kInsertEntry = "insert into tablename values(  ?, ?,1 );"_L1;
+constexpr auto kSelectNames = "select strkeyword from tablename;"_L1;
+constexpr auto kSelectNamesInOrder = "select strkeyword from tablename order by displayno;"_L1;
+constexpr auto kCreateStudyLog = "create table tablename( strkeyword varchar(100) primary key,strlog varchar(1000) );"_L1;
+constexpr auto kInsertLog = "insert into tablename values( ?, ?);"_L1;
+constexpr auto kSelectLog = "select * from tablename order by strKeyWord desc;"_L1;
+
+constexpr int kStudyLogRows = 1000;
+
+QString LoadEntry(const QString& storePath, const QString& name) {
+  DataStore store;
+  if (!store.open(storePath, StoreOpen::ReadWrite)) return QString();
+  Statement statement = store.prepare(kSelectContent);
+  if (!statement.isValid() || !statement.bindText(1, StoreApostrophes(name)) || !statement.step()) return QString();
+  return statement.columnText(0);
+}
+
+// Entry names with their apostrophes restored, in the statement's order.
+QStringList EntryNames(const QString& storePath, QLatin1StringView sql) {
+  QStringList names;
+  DataStore store;
+  if (!store.open(storePath, StoreOpen::ReadWrite)) return names;
+  Statement statement = store.prepare(sql);
+  while (statement.step()) names.append(RestoreApostrophes(statement.columnText(0)));
+  return names;
+}
+
+bool OpenForWriting(DataStore& store, const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  return store.open(path, StoreOpen::ReadWriteCreate);
+}
+
+}  // namespace
+
+UserStores::UserStores(const AppPaths& paths)
+    : mainText_(paths.mainText), preparedLibrary_(paths.userTxtDbFile), studyLog_(paths.studyLog) {}
+
+QString UserStores::LoadUserEntry(const QString& name) { return LoadEntry(mainText_, name); }
+
+QString UserStores::LoadPreparedEntry(const QString& name) { return LoadEntry(preparedLibrary_, name); }
+
+bool UserStores::SaveUserEntry(const QString& name, const QString& content) {
+  DataStore store;
+  if (!OpenForWriting(store, mainText_)) return false;
+  store.execute(kCreateLibrary);  // fails harmlessly when the table exists
+  if (!store.execute(u"begin;"_s)) return false;
+  const QString key = StoreApostrophes(name);
+  const bool stored = store.execute(kDeleteEntry, {key}) &&
+                      store.execute(kInsertEntry, {key, StoreApostrophes(content)}) &&
+                      store.execute(u"commit;"_s);
+  if (!stored) store.execute(u"rollback;"_s);
+  return stored;
+}
+
+QStringList UserStores::ListUserEntries() {
+  QStringList entries{kPreparedLibraryGroup};
+  for (const QString& name : EntryNames(mainText_, kSelectNames)) {
+    const qsizetype plus = name.indexOf(u'+', 1);
+    const QString shown = plus >= 1 ? name.left(plus) : name;
+    if (!entries.contains(shown)) entries.append(shown);
+  }
+  return entries;
+}
+
+QStringList UserStores::ListGroupEntries(const QString& group) {
+  const bool prepared = group == kPreparedLibraryGroup;
+  const QStringList names =
+      prepared ? EntryNames(preparedLibrary_, kSelectNames) : EntryNames(mainText_, kSelectNamesInOrder);
+  const QString prefix = group + u'+';
+  QStringList inside;
+  for (const QString& name : names)
+    if (name.startsWith(prefix)) inside.append(name.mid(prefix.size()));
+  return inside;
+}
+
+bool TextHasLine(const QString& text, const QString& line) {
+  return Contains(u'\n' + text + u'\n', u'\n' + line + u'\n');
+}
+
+QString WordBookWithWord(const QString& wordBook, const QString& word) {
+  return StoreApostrophes(word) + u'\n' + wordBook;
+}
+
+QString WordBookWithoutWord(const QString& wordBook, const QString& word) {
+  QString text = u'\n' + wordBook + u'\n';
+  const QString line = u'\n' + StoreApostrophes(word) + u'\n';
+  // Repeated until none is left: two equal lines in a row share a line feed.
+  while (Contains(text, line)) ReplaceAll(text, line, u"\n");
+  return text;
+}
+
+bool UserStores::AddToWordBook(const QString& word) {
+  if (word.isEmpty()) return false;
+  const QString book = LoadUserEntry(kWordBookEntry);
+  // The book is read as stored, so the word is compared in its stored form.
+  if (TextHasLine(book, StoreApostrophes(word))) return false;
+  return SaveUserEntry(kWordBookEntry, WordBookWithWord(book, word));
+}
+
+bool UserStores::RemoveFromWordBook(const QString& word) {
+  if (word.isEmpty()) return false;
+  const QString book = LoadUserEntry(kWordBookEntry);
+  if (!TextHasLine(book, StoreApostrophes(word))) return false;
+  return SaveUserEntry(kWordBookEntry, WordBookWithoutWord(book, word));
+}
+
+void UserStores::RecordLearnedWord(const QString& word) {
+  const QString trimmed = word.trimmed();
+  if (trimmed.isEmpty()) return;
+  const QString learned = LoadUserEntry(kLearnedWordsEntry);
+  if (TextHasLine(learned, StoreApostrophes(trimmed))) return;
+  SaveUserEntry(kLearnedWordsEntry, learned + u'\n' + trimmed);
+}
+
+bool UserStores::AppendStudyLog(const QString& startTime, const QString& result) {
+  DataStore store;
+  if (!OpenForWriting(store, studyLog_)) return false;
+  store.execute(kCreateStudyLog);  // fails harmlessly when the table exists
+  return store.execute(kInsertLog, {StoreApostrophes(startTime), StoreApostrophes(result)});
+}
+
+QString UserStores::StudyLogText() {
+  QString text;
+  DataStore store;
+  if (!store.open(studyLog_, StoreOpen::ReadWrite)) return text;
+  Statement statement = store.prepare(kSelectLog);
+  for (int row = 0; row < kStudyLogRows && statement.step(); ++row) {
+    text += FormatStudyLogKey(statement.columnText(0)) + u':' + RestoreApostrophes(statement.columnText(1)) +
+            u'\n';
+  }
+  return text;
+}
+
+QString StudyLogKey(const QDateTime& localTime) { return localTime.toString(u"yyyyMMddhhmmss"_s); }
+
+QString FormatStudyLogKey(const QString& key) {
+  return key.mid(0, 4) + u'/' + key.mid(4, 2) + u'/' + key.mid(6, 2) + u' ' + key.mid(8, 2) + u"时"_s +
+         key.mid(10, 2) + u"分"_s;
+}
+
+QStringList PlaylistTopLevelItems(UserStores& stores) {
+  QStringList items{kWordBookEntry};
+  auto add = [&items](const QString& item) {
+    if (!items.contains(item)) items.append(item);
+  };
+  const QStringList entries = stores.ListUserEntries();
+  for (qsizetype i = entries.size() - 1; i >= 1; --i) add(entries[i]);
+  add(kCommonPhrasesItem);
+  add(kSentencePatternsItem);
+  add(kStudyLogItem);
+  return items;
+}
+
+QString PlaylistItemText(UserStores& stores, const QString& group, const QString& item) {
+  const QString name = item.trimmed();
+  if (name == kStudyLogItem) return stores.StudyLogText();
+  if (group.isEmpty()) return RestoreApostrophes(stores.LoadUserEntry(name));
+  const QString full = group + u'+' + name;
+  if (group == kPreparedLibraryGroup) return RestoreApostrophes(stores.LoadPreparedEntry(full));
+  return RestoreApostrophes(stores.LoadUserEntry(full));
+}
+
+QString WordWindowText(const QString& current, const QString& loaded, bool appendMode) {
+  if (!appendMode) return loaded;
+  return current.isEmpty() ? loaded : current + u'\n' + loaded;
+}
+
+bool SaveSelectedWordToWordBook(UserStores& stores, TextChannel& channel, const QString& selectedWord) {
+  const QString word = selectedWord.trimmed();
+  if (word.isEmpty()) {
+    channel.ShowNotice(1, u"请先选择要保存的单词"_s, 5);
+    return false;
+  }
+  const bool saved = stores.AddToWordBook(word);
+  if (saved)
+    channel.ShowNotice(3, u"保存成功"_s, 3);
+  else
+    channel.ShowNotice(1, u"保存失败"_s, 3);
+  return saved;
+}
+
+bool RemoveSelectedWordFromWordBook(UserStores& stores, TextChannel& channel, const QString& selectedWord) {
+  const QString word = selectedWord.trimmed();
+  if (word.isEmpty()) {
+    channel.ShowNotice(1, u"请先选择要删除的单词"_s, 5);
+    return false;
+  }
+  const bool removed = stores.RemoveFromWordBook(word);
+  if (removed)
+    channel.ShowNotice(3, u"删除成功"_s, 3);
+  else
+    channel.ShowNotice(1, u"删除失败"_s, 3);
+  return removed;
+}
+
+}  // namespace qm

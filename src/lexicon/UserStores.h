@@ -1,0 +1,100 @@
+#pragma once
+// The pupil's own stores: the user library of named texts (the word book
+// "我的词库" and the learned words "已学习单词" among them), the read-only
+// library of prepared texts, and the study log of finished games and tests.
+//
+// Same conventions as the reference stores: one table `tablename`, CP936
+// text, "'" stored as "*", one open-run-close per operation, every value a
+// bound parameter. A save replaces an entry with a delete and an insert in one
+// transaction, so a failed insert never loses the old entry. Nothing is
+// reported to the pupil here; failures give empty results or false.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace qm {
+
+class TextChannel;
+struct AppPaths;
+
+inline const QString kWordBookEntry = QStringLiteral("我的词库");
+inline const QString kLearnedWordsEntry = QStringLiteral("已学习单词");
+inline const QString kStudyTaskEntry = QStringLiteral("我的学习任务");
+inline const QString kPreparedLibraryGroup = QStringLiteral("用户资料库");
+inline const QString kCommonPhrasesItem = QStringLiteral("常用词组");
+inline const QString kSentencePatternsItem = QStringLiteral("常用句型");
+inline const QString kStudyLogItem = QStringLiteral("学习记录");
+
+class UserStores {
+ public:
+  // Paths: mainText, userTxtDbFile and studyLog.
+  explicit UserStores(const AppPaths& paths);
+
+  // The stored content of an entry, "*" left as stored (callers that show
+  // it turn "*" back into "'"); empty when missing.
+  QString LoadUserEntry(const QString& name);
+  // Replaces the entry (the store and its table are created when missing).
+  // True when the new content is stored; on any failure the old entry stays.
+  bool SaveUserEntry(const QString& name, const QString& content);
+  // "用户资料库" first, then each first-level name of the user library once:
+  // a group (the part before the first "+") or a plain name.
+  QStringList ListUserEntries();
+  // The names inside a group ("Unit1+Lesson2" lists as "Lesson2" under
+  // "Unit1"); the group "用户资料库" lists the prepared library.
+  QStringList ListGroupEntries(const QString& group);
+  // An entry of the prepared library, as LoadUserEntry gives it.
+  QString LoadPreparedEntry(const QString& name);
+
+  // New words go to the top of the word book. False when the word was
+  // there already or the save failed.
+  bool AddToWordBook(const QString& word);
+  // Removes every line equal to the word. False when it was not there or
+  // the save failed.
+  bool RemoveFromWordBook(const QString& word);
+  // Appends the trimmed word to the learned words unless it is there.
+  void RecordLearnedWord(const QString& word);
+
+  // One row of the study log, keyed by the 14-digit start time.
+  bool AppendStudyLog(const QString& startTime, const QString& result);
+  // Newest first, at most 1000 rows: "2021/03/03 08时05分:result\n" each.
+  QString StudyLogText();
+
+ private:
+  QString mainText_;
+  QString preparedLibrary_;
+  QString studyLog_;
+};
+
+// The start time of a game or test as the study log keys it ("%4d%02d%02d%02d%02d%02d").
+QString StudyLogKey(const QDateTime& localTime);
+// "20210303080509" → "2021/03/03 08时05分".
+QString FormatStudyLogKey(const QString& key);
+
+// Word book texts: whether a text holds the word as one of its lines, and
+// the text with the word added on top or removed (keeping a leading and a
+// trailing line feed). The word is compared in its stored form.
+bool TextHasLine(const QString& text, const QString& line);
+QString WordBookWithWord(const QString& wordBook, const QString& word);
+QString WordBookWithoutWord(const QString& wordBook, const QString& word);
+
+// --- What the playlist pane and the lesson text's word menu show ---------
+
+// The first-level items of the playlist tree, in order: "我的词库", the
+// user library's first-level names from the last back to the second
+// ("用户资料库" is left out), then "常用词组", "常用句型", "学习记录".
+// A name already shown is not repeated.
+QStringList PlaylistTopLevelItems(UserStores& stores);
+// The text an item loads: the study log for "学习记录", otherwise the entry
+// of the full name (group + "+" + item for an item inside a group; empty
+// group for a first-level item), apostrophes restored.
+QString PlaylistItemText(UserStores& stores, const QString& group, const QString& item);
+// The word window's new text: in append mode the old text, a line feed when
+// it is not empty, then the loaded text; otherwise the loaded text.
+QString WordWindowText(const QString& current, const QString& loaded, bool appendMode);
+
+// The word menu's "保存到我的词库" and "从我的词库删除" with their notices.
+bool SaveSelectedWordToWordBook(UserStores& stores, TextChannel& channel, const QString& selectedWord);
+bool RemoveSelectedWordFromWordBook(UserStores& stores, TextChannel& channel, const QString& selectedWord);
+
+}  // namespace qm
