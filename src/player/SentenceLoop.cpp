@@ -563,6 +563,11 @@ void SentenceLoop::OnVideoClicked() {
   if (PlayerActive()) timers_.start(kTimerVideoClick, 500);
 }
 
+void SentenceLoop::OnLessonTextClickedAt(int position) {
+  if (position < 0 || position > lessonText_.size()) return;
+  OnLessonTextClicked(int(QStringView(lessonText_).left(position).count(u'\n')));
+}
+
 void SentenceLoop::OnLessonTextClicked(int textLine) {
   if (!clickReadOn_) return;
   const TextRange range = TextLineRange(lessonText_, textLine);

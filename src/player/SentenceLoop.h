@@ -141,6 +141,8 @@ class SentenceLoop {
   // Left button pressed on text line `textLine` (0-based, as laid out by the
   // loop) of the lesson text; acts only while click-to-read is on.
   void OnLessonTextClicked(int textLine);
+  // The same for a click at a character position of the lesson text.
+  void OnLessonTextClickedAt(int position);
 
   // --- State, for the page and for tests -------------------------------------
   int currentLine() const;

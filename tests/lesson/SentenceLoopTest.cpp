@@ -340,6 +340,8 @@ TEST(SentenceLoopTest, OpeningResetsTheLessonAndAppliesVolumeAndSubtitleAfter300
   Rig rig;
   rig.app.settings.lessonVolume = 80;
   rig.router.runText(kCmdSpeed, u"慢速2"_s);
+  EXPECT_FLOAT_EQ(rig.player.rate, 0.8f);  // at once
+  rig.player.rate = 1.0f;                  // as a player starts a new medium
   rig.loop.ShiftSubtitleOffset(500);
   rig.Open();
   EXPECT_EQ(rig.app.channel.TakeFrameCommand(), u"ResetAdjustInterval:"_s);
@@ -530,7 +532,11 @@ TEST(SentenceLoopTest, ClickToReadFindsChineseLinesAndIgnoresBlankOnes) {
   EXPECT_FALSE(rig.timers.isRunning(kTimerClickReadEnd));  // continues after the line
   rig.loop.OnLessonTextClicked(6);  // below the last line
   rig.loop.OnLessonTextClicked(-1);
+  rig.loop.OnLessonTextClickedAt(int(rig.view.text.size()) + 1);
   EXPECT_EQ(rig.player.calls.back(), u"SeekTo:3200"_s);
+  // A click at a character finds the line it stands in.
+  rig.loop.OnLessonTextClickedAt(int(rig.view.text.indexOf(u"are"_s)));
+  EXPECT_EQ(rig.player.calls.back(), u"SeekTo:2000"_s);
 }
 
 TEST(SentenceLoopTest, ClickingTheRepeatingLineRestartsItsPlaysWithoutAnExtraOne) {
