@@ -12,6 +12,8 @@
 #include "app/ProgramFolder.h"
 #include "frame/FrameController.h"
 #include "frame/MainWindow.h"
+#include "player/LessonMode.h"
+#include "player/LessonPage.h"
 #include "player/LyricsWindow.h"
 
 namespace {
@@ -21,6 +23,7 @@ struct Options {
   int mode = 0;
   QString screenshot;
   int quitAfterMs = -1;
+  QString open;
 };
 
 Options ParseOptions(const QApplication& app) {
@@ -37,13 +40,17 @@ Options ParseOptions(const QApplication& app) {
   const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                      QStringLiteral("Quit MS milliseconds after the window is shown."),
                                      QStringLiteral("MS"));
-  parser.addOptions({dataDir, mode, screenshot, quitAfter});
+  const QCommandLineOption open(QStringLiteral("open"),
+                               QStringLiteral("After start-up, open MEDIA as a lesson, as a double click would."),
+                               QStringLiteral("MEDIA"));
+  parser.addOptions({dataDir, mode, screenshot, quitAfter, open});
   parser.process(app);
 
   Options options;
   options.dataDir = parser.value(dataDir);
   options.mode = parser.value(mode).toInt();
   options.screenshot = parser.value(screenshot);
+  options.open = parser.value(open);
   if (parser.isSet(quitAfter)) options.quitAfterMs = qMax(0, parser.value(quitAfter).toInt());
   return options;
 }
@@ -77,6 +84,7 @@ int main(int argc, char** argv) {
   auto* watch = new QTimer(&window);
   bool shown = false;
   bool modeChosen = options.mode == 0;
+  bool opened = options.open.isEmpty();
   QObject::connect(watch, &QTimer::timeout, &window, [&] {
     if (!shown && window.isVisible()) {
       shown = true;
@@ -91,7 +99,13 @@ int main(int argc, char** argv) {
       modeChosen = true;
       window.ChooseModeCategory(options.mode);
     }
-    if (shown && modeChosen) watch->stop();
+    if (!opened && app.StartupDone) {
+      opened = true;
+      const QString media = QFileInfo(options.open).absoluteFilePath();
+      window.lessonMode().page()->RevealPath(media);
+      window.lessonMode().OpenLesson(media);
+    }
+    if (shown && modeChosen && opened) watch->stop();
   });
   watch->start(20);
   return application.exec();

@@ -9,10 +9,15 @@ ProgramConfig LoadProgramConfig(const QString& configFile) {
   ProgramConfig config;
   if (!QFileInfo(configFile).isFile()) return config;
   const QSettings ini(configFile, QSettings::IniFormat);
-  const QString homePage = ini.value(QStringLiteral("Links/HomePage")).toString().trimmed();
-  // Only web addresses: the link is opened by the desktop, never run.
-  if (homePage.startsWith(QLatin1String("https://")) || homePage.startsWith(QLatin1String("http://")))
-    config.homePage = homePage;
+  // Only web addresses: they are opened by the desktop or copied, never run.
+  const auto webAddress = [&ini](const char* key) {
+    const QString value = ini.value(QLatin1String(key)).toString().trimmed();
+    const bool web = value.startsWith(QLatin1String("https://")) || value.startsWith(QLatin1String("http://"));
+    return web ? value : QString();
+  };
+  config.homePage = webAddress("Links/HomePage");
+  config.talkVideoHost = webAddress("Links/TalkVideoHost");
+  config.subtitleHost = webAddress("Links/SubtitleHost");
   return config;
 }
 

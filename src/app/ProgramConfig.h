@@ -10,6 +10,9 @@ namespace qm {
 struct ProgramConfig {
   // The address behind the status bar's home-page link; empty hides the link.
   QString homePage;
+  // The hosts of "导出视频下载地址": talk videos and their subtitles.
+  QString talkVideoHost;
+  QString subtitleHost;
 };
 
 ProgramConfig LoadProgramConfig(const QString& configFile);

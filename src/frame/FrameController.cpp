@@ -230,6 +230,8 @@ void FrameController::StopPractice() {
     app_.practiceMode = 0;
 }
 
+void FrameController::ShowComboText(int commandId, const QString& text) { view_.SetComboText(commandId, text); }
+
 void FrameController::OnProgressSliderMoved(int position) {
   MediaPlayer* lesson = players.lesson;
   const qint64 length = lesson ? lesson->GetLength() : 0;

@@ -57,6 +57,9 @@ class FrameController {
   // The common stop of every practice activity.
   void StopPractice();
 
+  // A ribbon combo or edit box shows a text (the pages' settings).
+  void ShowComboText(int commandId, const QString& text);
+
   void OnProgressSliderMoved(int position);
   void OnVolumeSliderMoved(int position);
 

@@ -21,6 +21,8 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/TimerHost.h"
 #include "player/CVLCPlayer.h"
+#include "player/LessonMode.h"
+#include "player/LessonPage.h"
 #include "player/LyricsWindow.h"
 
 namespace qm {
@@ -83,6 +85,10 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   connect(status_, &FrameStatusBar::programFolderClicked, this, [this] { OpenExternally(app_.paths.programFolder); });
   connect(status_, &FrameStatusBar::homePageClicked, this, [this] { OpenExternally(config_.homePage); });
 
+  // The pages of the modes whose activities exist.
+  lesson_ = std::make_unique<LessonMode>(app_, router_, *controller_);
+  pages_->SetPage(4, lesson_->page());
+
   desktop_ = std::make_unique<LyricsWindow>();
   desktop_->setObjectName(QStringLiteral("desktopSubtitleWindow"));
   notice_ = std::make_unique<LyricsWindow>();
@@ -98,7 +104,10 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   updatePass->start(500);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The page belongs to the stacked pages; the mode goes first.
+  lesson_.reset();
+}
 
 void MainWindow::Start() { controller_->Start(); }
 

@@ -19,6 +19,7 @@ class CVLCPlayer;
 class FrameCommandSet;
 class FrameController;
 class FrameStatusBar;
+class LessonMode;
 class LyricsWindow;
 class ModePages;
 class QtTimerHost;
@@ -41,6 +42,7 @@ class MainWindow final : public QMainWindow, public FrameView {
   FrameStatusBar& frameStatusBar() { return *status_; }
   LyricsWindow& desktopWindow() { return *desktop_; }
   LyricsWindow& noticeWindow() { return *notice_; }
+  LessonMode& lessonMode() { return *lesson_; }
 
   // The pupil's click on the category of a mode (1 to 9 with a category).
   bool ChooseModeCategory(int mode);
@@ -90,6 +92,7 @@ class MainWindow final : public QMainWindow, public FrameView {
   RibbonBar* ribbon_ = nullptr;
   ModePages* pages_ = nullptr;
   FrameStatusBar* status_ = nullptr;
+  std::unique_ptr<LessonMode> lesson_;
   std::unique_ptr<LyricsWindow> desktop_;
   std::unique_ptr<LyricsWindow> notice_;
   // The hidden sound players: the second (video) player and the

@@ -131,6 +131,15 @@ bool LessonLibrary::RemoveRoot(const QString& itemText, bool isRoot) {
   return true;
 }
 
+QString LessonLibrary::RevealTarget(const QString& itemPath) {
+  if (itemPath.isEmpty()) {
+    channel_.ShowNotice(1, QStringLiteral("请先选择文件"), 3);
+    return {};
+  }
+  const QFileInfo info(itemPath);
+  return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+}
+
 bool LessonLibrary::AddFavourite(const QString& filePath, int image) {
   if (image != kFileKindAudio && image != kFileKindSubtitle) return false;
   if (!QFileInfo(filePath).isFile()) {

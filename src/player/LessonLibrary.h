@@ -60,6 +60,9 @@ class LessonLibrary {
   // "删除文件夹" on the selected item (empty: nothing selected; isRoot: the
   // item is a root). The folder on disk is kept. False with a notice.
   bool RemoveRoot(const QString& itemText, bool isRoot);
+  // "进入文件夹": the folder the file manager shows for the selected item's
+  // path (a file's own folder); empty with a notice when nothing is selected.
+  QString RevealTarget(const QString& itemPath);
   // "加入收藏夹" for a file item of the given image. False with a notice
   // (nothing for items that are not lesson or subtitle files).
   bool AddFavourite(const QString& filePath, int image);

@@ -8,8 +8,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTreeWidget>
 
+#include "LessonFixture.h"
 #include "TestProgramFolder.h"
 #include "app/CZAZedIzApp.h"
 #include "frame/CommandTable.h"
@@ -18,6 +25,8 @@
 #include "frame/MainWindow.h"
 #include "frame/ModePages.h"
 #include "frame/RibbonBar.h"
+#include "player/LessonMode.h"
+#include "player/LessonPage.h"
 #include "player/LyricsWindow.h"
 
 namespace qm::test {
@@ -28,8 +37,10 @@ using namespace Qt::Literals::StringLiterals;
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The launcher goes to a private folder, never the tester's menu.
+    // The launcher goes to a private folder, never the tester's menu; the
+    // players need no sound card.
     qputenv("XDG_DATA_HOME", xdg_.path().toUtf8());
+    qputenv("QM_VLC_OPTIONS", "--aout=adummy --vout=dummy");
     app_.RunStartupDataStep(folder_.path());
     window_ = std::make_unique<MainWindow>(app_);
   }
@@ -72,7 +83,7 @@ TEST_F(MainWindowTest, UpdatePassEnablesOnlyCommandsWithAHandler) {
     EXPECT_TRUE(ribbon.action(id)->isEnabled()) << id;
   // ... the others wait, disabled, for the activity they belong to.
   window_->router().setCommand(33048, [] {});
-  for (int id : {32808, 32965, 32958})
+  for (int id : {32929, 32965, 32958})
     EXPECT_FALSE(ribbon.action(id)->isEnabled()) << id;
   ribbon.UpdateCommandStates();
   EXPECT_TRUE(ribbon.action(33048)->isEnabled()) << "registered later, enabled by the next pass";
@@ -167,6 +178,89 @@ TEST_F(MainWindowTest, ClosingRunsTheShutDownSteps) {
   CZAZedIzApp again;
   again.RunStartupDataStep(folder_.path());
   EXPECT_EQ(again.settings.lessonVolume, 42) << "settings saved at exit";
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class LessonPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("XDG_DATA_HOME", xdg_.path().toUtf8());
+    qputenv("QM_VLC_OPTIONS", "--aout=adummy --vout=dummy");
+    media_ = MakeLesson(folder_);
+    ASSERT_FALSE(media_.isEmpty()) << "ffmpeg made no lesson";
+    folder_.write(u"我的资料库/第一课 问候/film.mkv"_s, "x");
+    app_.RunStartupDataStep(folder_.path());
+    window_ = std::make_unique<MainWindow>(app_);
+    window_->Start();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, 5000));
+  }
+  void TearDown() override { qunsetenv("QM_VLC_OPTIONS"); }
+
+  QTemporaryDir xdg_;
+  TestProgramFolder folder_;
+  QString media_;
+  CZAZedIzApp app_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(LessonPageTest, TheLibraryListsLessonsButNotVideos) {
+  LessonPage& page = *window_->lessonMode().page();
+  EXPECT_EQ(window_->pages().page(4), &page);
+  QTreeWidgetItem* root = page.RootItem(u"我的资料库"_s);
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(page.RootItem(u"我的收藏夹"_s), nullptr);
+  page.ToggleFolder(root);
+  ASSERT_EQ(root->childCount(), 1);
+  QTreeWidgetItem* folder = root->child(0);
+  EXPECT_EQ(folder->text(0), u"第一课 问候"_s);
+  page.ToggleFolder(folder);
+  ASSERT_EQ(folder->childCount(), 1) << "the video and the subtitle are not listed";
+  EXPECT_EQ(folder->child(0)->text(0), u"lesson1.mp3"_s);
+  EXPECT_EQ(page.ItemPath(folder->child(0)), media_);
+  page.ToggleFolder(folder);
+  EXPECT_FALSE(folder->isExpanded()) << "a second click closes the folder";
+}
+
+TEST_F(LessonPageTest, OpeningALessonPlaysItLineByLineWithRealLibvlc) {
+  LessonMode& lesson = window_->lessonMode();
+  ASSERT_TRUE(lesson.OpenLesson(media_));
+  EXPECT_EQ(app_.currentMediaPath, media_);
+  EXPECT_EQ(app_.playScript.count(), 2);
+  EXPECT_EQ(lesson.page()->lessonText()->toPlainText(),
+            u"Good morning, class.\n同学们早上好。\nSit down, please.\n请坐。\n"_s);
+  EXPECT_TRUE(lesson.page()->wordPanel()->isVisible()) << "the line-word panel takes the tree's place";
+  ASSERT_TRUE(QTest::qWaitFor([this] { return app_.playScript.currentLine == 1; }, 15000))
+      << "the tick follows the player into line 1";
+  // Line 1 is highlighted: its English text carries the highlight colour.
+  QTextCursor cursor(lesson.page()->lessonText()->document());
+  cursor.setPosition(lesson.page()->lessonText()->toPlainText().indexOf(u"Sit down"_s) + 1);
+  EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0x00, 0xCD, 0x00));
+  // The status line follows at the next 300 ms display tick.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return window_->frameStatusBar().lineText() == u"第2句/共2句"_s; }, 2000))
+      << window_->frameStatusBar().lineText().toStdString();
+}
+
+TEST_F(LessonPageTest, MissingFilesAndSubtitlesAreNoticed) {
+  LessonMode& lesson = window_->lessonMode();
+  app_.channel.TakeNotice();
+  EXPECT_FALSE(lesson.OpenLesson(folder_.file(u"我的资料库/none.mp3"_s)));
+  std::optional<Notice> notice = app_.channel.TakeNotice();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->text, u"播放文件不存在"_s);
+
+  QFile::remove(folder_.file(u"我的资料库/第一课 问候/lesson1.srt"_s));
+  EXPECT_TRUE(lesson.OpenLesson(media_)) << "the medium plays without subtitles";
+  notice = app_.channel.TakeNotice();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->text, u"没有发现字幕文件"_s);
+  EXPECT_EQ(app_.playScript.count(), 0);
 }
 
 }  // namespace

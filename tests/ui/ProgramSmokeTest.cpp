@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "LessonFixture.h"
 #include "TestProgramFolder.h"
 
 namespace qm::test {
@@ -31,24 +32,30 @@ bool BandHasDetail(const QImage& image, int top, int bottom) {
   return different > 50;
 }
 
-TEST(ProgramSmokeTest, StartsShowsRibbonAndStatusLineAndQuits) {
+// Runs the program on a virtual display with the arguments; the exit code,
+// or -1 when it did not quit.
+int RunProgram(const TestProgramFolder& folder, const QTemporaryDir& scratch, const QStringList& arguments) {
   const QString xvfbRun = QStandardPaths::findExecutable(u"xvfb-run"_s);
-  ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run is installed by scripts/setup.sh";
-  TestProgramFolder folder;
-  QTemporaryDir scratch;
-  const QString shot = scratch.filePath(u"main.png"_s);
-
+  EXPECT_FALSE(xvfbRun.isEmpty()) << "xvfb-run is installed by scripts/setup.sh";
   QProcess program;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove(u"QT_QPA_PLATFORM"_s);
   env.insert(u"XDG_DATA_HOME"_s, scratch.filePath(u"xdg"_s));
   env.insert(u"QM_VLC_OPTIONS"_s, u"--aout=adummy --vout=dummy"_s);
   program.setProcessEnvironment(env);
-  program.start(xvfbRun, {u"-a"_s, u"-s"_s, u"-screen 0 1280x800x24"_s, QStringLiteral(QM_TOOLS_DIR "/QMSchoolEnglish"),
-                          u"--data-dir"_s, folder.path(), u"--quit-after"_s, u"1800"_s, u"--screenshot"_s, shot});
-  ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not quit";
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+  program.start(xvfbRun, QStringList{u"-a"_s, u"-s"_s, u"-screen 0 1280x800x24"_s,
+                                     QStringLiteral(QM_TOOLS_DIR "/QMSchoolEnglish"), u"--data-dir"_s, folder.path()} +
+                             arguments);
+  if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit) return -1;
+  if (program.exitCode() != 0) ADD_FAILURE() << program.readAllStandardError().toStdString();
+  return program.exitCode();
+}
+
+TEST(ProgramSmokeTest, StartsShowsRibbonAndStatusLineAndQuits) {
+  TestProgramFolder folder;
+  QTemporaryDir scratch;
+  const QString shot = scratch.filePath(u"main.png"_s);
+  ASSERT_EQ(RunProgram(folder, scratch, {u"--quit-after"_s, u"1800"_s, u"--screenshot"_s, shot}), 0);
 
   const QImage image(shot);
   ASSERT_FALSE(image.isNull()) << "no screenshot";
@@ -60,6 +67,25 @@ TEST(ProgramSmokeTest, StartsShowsRibbonAndStatusLineAndQuits) {
   EXPECT_TRUE(QFileInfo::exists(scratch.filePath(u"xdg/applications/qmschoolenglish.desktop"_s)));
   // Settings were saved at exit.
   EXPECT_TRUE(QFileInfo::exists(folder.file(u"AppData/UserData/UI.data"_s)));
+}
+
+TEST(ProgramSmokeTest, OpensALessonFromTheCommandLineAndHighlightsALine) {
+  TestProgramFolder folder;
+  QTemporaryDir scratch;
+  const QString media = MakeLesson(folder);
+  ASSERT_FALSE(media.isEmpty());
+  const QString shot = scratch.filePath(u"lesson.png"_s);
+  ASSERT_EQ(RunProgram(folder, scratch, {u"--open"_s, media, u"--quit-after"_s, u"3000"_s, u"--screenshot"_s, shot}), 0);
+
+  const QImage image(shot);
+  ASSERT_FALSE(image.isNull());
+  // The current line is drawn in the highlight green, in the lesson text
+  // (the right part of the page).
+  int green = 0;
+  for (int y = 100; y < image.height() - 30; ++y)
+    for (int x = image.width() / 4; x < image.width(); ++x)
+      if (Distance(image.pixel(x, y), qRgb(0x00, 0xCD, 0x00)) < 90) ++green;
+  EXPECT_GT(green, 30) << "no highlighted line";
 }
 
 }  // namespace

@@ -1,0 +1,370 @@
+#include "player/LessonMode.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/CZAZedIzApp.h"
+#include "app/ProgramConfig.h"
+#include "frame/CommandRouter.h"
+#include "frame/FrameController.h"
+#include "platform/TimerHost.h"
+#include "player/CVLCPlayer.h"
+#include "player/LessonLibrary.h"
+#include "player/LessonPage.h"
+#include "player/LessonTextAdapter.h"
+#include "player/SentenceLoop.h"
+#include "script/FileKinds.h"
+#include "script/ScriptLoader.h"
+#include "script/SubtitleText.h"
+#include "script/SubtitleWriters.h"
+
+namespace qm {
+namespace {
+
+constexpr int kCmdLoadSubtitle = 33025;
+constexpr int kCmdCloseSubtitle = 33026;
+constexpr int kCmdMarkedSubtitles = 33027;
+constexpr int kCmdCompactMode = 33031;
+constexpr int kCmdTedFolder = 33039;
+constexpr int kCmdTalkAddresses = 33042;
+constexpr int kCmdLayoutOneToOne = 32998;
+constexpr int kCmdLayoutManyToOne = 32999;
+constexpr int kCmdFirstMediaSubtitle = 2074;  // … 2081
+constexpr int kCmdProgramSubtitleBoth = 2082;  // 2083 English, 2084 Chinese
+constexpr int kCmdChineseFirst = 2090;
+constexpr int kCmdEnglishFirst = 2091;
+constexpr int kCmdFirstAudioTrack = 2085;  // … 2089
+constexpr int kCmdLookUpWord = 33078;
+constexpr int kCmdRemoveFromWordBook = 33079;
+constexpr int kCmdSaveToWordBook = 33080;
+constexpr int kCmdSubtitleStreams = 32950;
+
+struct ColourItem {
+  int id;
+  const char16_t* name;
+  const char16_t* caption;
+};
+constexpr ColourItem kColours[] = {
+    {2055, u"White", u"白色"},      {2056, u"WeakGray", u"浅灰色"},   {2057, u"WeakYellow", u"浅黄色"},
+    {2058, u"Yellow", u"黄色"},     {2059, u"GoldYellow", u"金黄色"}, {2060, u"QingSe", u"青色"},
+    {2061, u"Green", u"绿色"},      {2062, u"HighGreen", u"亮绿色"},  {2063, u"WeakZhiSe", u"浅紫色"},
+    {2064, u"Pink", u"粉红色"},
+};
+
+// The id part of a track entry "name::id".
+int TrackId(const QString& entry) { return entry.mid(entry.lastIndexOf(QStringLiteral("::")) + 2).toInt(); }
+QString TrackName(const QString& entry) { return entry.left(entry.lastIndexOf(QStringLiteral("::"))); }
+
+}  // namespace
+
+LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, QObject* parent)
+    : QObject(parent), app_(app), router_(router), frame_(frame) {
+  library_ = std::make_unique<LessonLibrary>(app_.paths, app_.libraryRoots, app_.channel);
+  player_ = std::make_unique<CVLCPlayer>(app_.paths.programFolder);
+  timers_ = std::make_unique<QtTimerHost>([this](int id) { loop_->OnTimer(id); });
+  writer_ = std::make_unique<ProgramSubtitleWriter>(
+      ProgramSubtitleFiles{app_.paths.scriptBothAss, app_.paths.scriptEngAss, app_.paths.scriptChnAss});
+  page_ = new LessonPage(*library_, router_);
+  textView_ = std::make_unique<LessonTextAdapter>(*page_->lessonText(), *page_->wordPanel());
+  loop_ = std::make_unique<SentenceLoop>(app_, *player_, *timers_, *textView_);
+
+  SentenceLoopHooks& hooks = loop_->hooks;
+  hooks.loadPlayScript = [this] { return LoadScriptForMedium(); };
+  hooks.writeProgramSubtitles = [this](int offset) { WriteProgramSubtitles(offset); };
+  hooks.programSubtitleFile = [this](int choice) { return writer_->current().forChoice(choice); };
+  hooks.saveUserSubtitles = [this](int offset) {
+    return SaveUserSubtitles(app_.playScript, app_.currentMediaPath, offset, &app_.channel);
+  };
+  hooks.showRibbonText = [this](int id, const QString& text) {
+    // The ribbon follows through the frame's view.
+    frame_.ShowComboText(id, text);
+  };
+
+  frame_.players.lesson = player_.get();
+  frame_.modeShown[4] = [this] { page_->lessonText()->setFocus(); };
+
+  connect(page_, &LessonPage::openRequested, this, [this](const QString& path) { OpenLesson(path); });
+  connect(page_, &LessonPage::keyPressed, this, [this](int key) { loop_->OnKeyPressed(key); });
+  connect(page_, &LessonPage::textClicked, this, [this](int position) {
+    if (loop_->clickReadOn()) loop_->OnLessonTextClickedAt(position);
+  });
+  connect(page_, &LessonPage::textReleased, this, [this] { ShowWordMenu(); });
+  page_->lessonText()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(page_->lessonText(), &QTextEdit::customContextMenuRequested, this, [this](const QPoint& at) {
+    ShowPlayerMenu(page_->lessonText()->viewport()->mapToGlobal(at));
+  });
+
+  page_->RegisterCommands();
+  loop_->Register(router_);
+  RegisterCommands();
+}
+
+LessonMode::~LessonMode() {
+  frame_.players.lesson = nullptr;
+  if (player_) player_->Stop();
+}
+
+bool LessonMode::OpenLesson(const QString& path) {
+  // A lesson opens only once the last one's words are analysed and no
+  // background job (an MP3 export) needs the player.
+  if (app_.VocabReady == 0 || app_.TaskIdle == 0) return false;
+  if (!QFileInfo(path).isFile()) {
+    app_.channel.ShowNotice(1, QStringLiteral("播放文件不存在"), 3);
+    return false;
+  }
+  const int kind = GetFileKind(path);
+  if (kind == kFileKindFlash) {
+    app_.channel.ShowNotice(2, QStringLiteral("本软件不能播放Flash课件。"), 3);
+    return false;
+  }
+  if (kind != kFileKindAudio) return false;
+  page_->ShowWordPanel();
+  loop_->OpenMedium(path);
+  return true;
+}
+
+bool LessonMode::LoadScriptForMedium() {
+  candidates_ = {};
+  const QString script = FindSubtitleForMedia(app_.currentMediaPath, app_.scriptEnvironment(), &candidates_);
+  if (script.isEmpty()) {
+    app_.playScript.ClearPlayScript();
+    app_.channel.ShowNotice(1, QStringLiteral("没有发现字幕文件"), 5);
+    return false;
+  }
+  app_.playScript.currentScriptPath = script;
+  LoadPlayScript(app_.playScript, app_.scriptEnvironment());
+  return true;
+}
+
+void LessonMode::ChooseSubtitleStream(int row) {
+  if (row < 0 || row >= candidates_.paths.size()) return;
+  const QString chosen = candidates_.paths[row];
+  if (chosen == app_.playScript.currentScriptPath && candidates_.paths.size() > 1) {
+    app_.channel.ShowNotice(1, QStringLiteral("您选中的字幕与当前字幕相同。"), 3);
+    return;
+  }
+  loop_->ResetLesson();
+  app_.playScript.currentScriptPath = chosen;
+  LoadPlayScript(app_.playScript, app_.scriptEnvironment());
+  loop_->UseLoadedScript(1000);
+}
+
+void LessonMode::WriteProgramSubtitles(int offsetMs) {
+  const ProgramSubtitleStyle style{app_.settings.subtitleLanguageOrder, app_.settings.subtitleFontSize,
+                                   app_.settings.subtitleColourName};
+  writer_->WriteProgramSubtitles(app_.playScript, style, offsetMs);
+}
+
+void LessonMode::ShowSubtitleChoice() {
+  const QString file = writer_->current().forChoice(app_.settings.subtitleChoice);
+  if (!file.isEmpty()) player_->SetSubtitleFile(file);
+}
+
+void LessonMode::RegisterCommands() {
+  const auto hasMedium = [this] { return !app_.currentMediaPath.isEmpty(); };
+  const auto scriptLoaded = [this] { return loop_->scriptLoaded(); };
+  router_.setCommand(kCmdLoadSubtitle, [this] { LoadSubtitleFile(); }, hasMedium);
+  router_.setCommand(kCmdCloseSubtitle, [this] { player_->SetSubtitleFile(app_.paths.blankAss); }, hasMedium);
+  router_.setCommand(kCmdCompactMode, [this] { frame_.SetCompactMode(!frame_.compactMode()); },
+                     [this] { return !player_->IsFullscreen(); }, [this] { return frame_.compactMode(); });
+  for (int k = 0; k < 3; ++k) {
+    const int choice = 25 + k;
+    router_.setCommand(
+        kCmdProgramSubtitleBoth + k,
+        [this, choice] {
+          app_.settings.subtitleChoice = choice;
+          ShowSubtitleChoice();
+        },
+        scriptLoaded, [this, choice] { return app_.settings.subtitleChoice == choice; });
+  }
+  router_.setCommand(kCmdChineseFirst, [this] { SetLanguageOrder(QStringLiteral("chneng")); }, scriptLoaded,
+                     [this] { return app_.settings.subtitleLanguageOrder != QLatin1String("engchn"); });
+  router_.setCommand(kCmdEnglishFirst, [this] { SetLanguageOrder(QStringLiteral("engchn")); }, scriptLoaded,
+                     [this] { return app_.settings.subtitleLanguageOrder == QLatin1String("engchn"); });
+  for (const ColourItem& colour : kColours) {
+    const QString name = QString::fromUtf16(colour.name);
+    router_.setCommand(colour.id, [this, name] { SetSubtitleColour(name); }, scriptLoaded,
+                       [this, name] { return app_.settings.subtitleColourName == name; });
+  }
+  for (int id = 2065; id <= 2069; ++id)
+    router_.setCommand(id, [this] { SetSubtitleColour(QStringLiteral("Green")); }, scriptLoaded);
+  for (int k = 0; k < 8; ++k) {
+    router_.setCommand(
+        kCmdFirstMediaSubtitle + k,
+        [this, k] {
+          if (k >= subtitleTracks_.size()) return;
+          const int id = TrackId(subtitleTracks_[k]);
+          player_->SelectSubtitleTrack(id);
+          app_.settings.subtitleChoice = id;
+        },
+        [this, k] { return k < subtitleTracks_.size(); },
+        [this, k] { return k < subtitleTracks_.size() && app_.settings.subtitleChoice == TrackId(subtitleTracks_[k]); });
+  }
+  router_.setCommand(kCmdLayoutOneToOne, [this] { exportLayout_ = 1; }, {}, [this] { return exportLayout_ == 1; });
+  router_.setCommand(kCmdLayoutManyToOne, [this] { exportLayout_ = 0; }, {}, [this] { return exportLayout_ == 0; });
+  router_.setCommand(kCmdTedFolder, [this] {
+    const QString folder =
+        QFileDialog::getExistingDirectory(page_, QStringLiteral("请选择TED演讲视频所在的文件夹"), QDir::homePath());
+    if (folder.isEmpty()) return;
+    QSettings().setValue(QStringLiteral("TedFolder"), folder);
+    app_.channel.ShowNotice(3, QStringLiteral("成功设定TED演讲视频所在的文件夹！"), 3);
+  });
+  router_.setCommand(kCmdTalkAddresses, [this] {
+    const ProgramConfig config = LoadProgramConfig(app_.paths.configFile);
+    QTreeWidget* tree = page_->tree();
+    if (tree->currentItem() && tree->currentItem()->childCount() > 0) {
+      app_.channel.ShowNotice(1, QStringLiteral("您选择了文件夹！"), 3);
+      return;
+    }
+    QString text;
+    for (const QTreeWidgetItem* item : tree->selectedItems()) {
+      const QString label = item->text(0);
+      const qsizetype from = label.indexOf(QStringLiteral("]("));
+      const qsizetype to = label.indexOf(QStringLiteral(")["), from + 2);
+      if (from < 0 || to < 0) continue;
+      const QString name = label.mid(from + 2, to - from - 2);
+      if (!config.talkVideoHost.isEmpty()) text += config.talkVideoHost + QStringLiteral("/talks/") + name + u'\n';
+      if (!config.subtitleHost.isEmpty()) {
+        QString jar = name;
+        jar.replace(QStringLiteral(".mp4"), QStringLiteral(".jar"));
+        text += config.subtitleHost + QStringLiteral("/subs/ted/") + jar + u'\n';
+      }
+    }
+    QApplication::clipboard()->setText(text);
+    if (text.size() > 10) app_.channel.ShowNotice(3, QStringLiteral("下载地址已经复制到了剪贴板。"), 3);
+  });
+  router_.setCommand(kCmdSubtitleStreams, [this] { ShowStreamChooser(); }, hasMedium);
+}
+
+void LessonMode::SetLanguageOrder(const QString& order) {
+  app_.settings.subtitleLanguageOrder = order;
+  WriteProgramSubtitles(loop_->subtitleOffset());
+  ShowSubtitleChoice();
+}
+
+void LessonMode::SetSubtitleColour(const QString& colourName) {
+  app_.settings.subtitleColourName = colourName;
+  app_.settings.subtitleFontSize = QStringLiteral("20");
+  WriteProgramSubtitles(loop_->subtitleOffset());
+  ShowSubtitleChoice();
+}
+
+void LessonMode::LoadSubtitleFile() {
+  const QString chosen = QFileDialog::getOpenFileName(
+      page_, QStringLiteral("字幕文件"), QFileInfo(app_.currentMediaPath).absolutePath(),
+      QStringLiteral("字幕( *.script *.srt *.ass *.smi *.ssa *.idx )"));
+  if (chosen.isEmpty()) return;
+  if (chosen.contains(QStringLiteral(".script"))) {
+    app_.playScript.currentScriptPath = chosen;
+    LoadPlayScript(app_.playScript, app_.scriptEnvironment());
+    app_.settings.subtitleChoice = 25;
+    loop_->UseLoadedScript(300);
+    return;
+  }
+  player_->SetSubtitleFile(chosen);
+  subtitleTracks_ = player_->ListSubtitleTracks();
+  app_.settings.subtitleChoice = static_cast<int>(subtitleTracks_.size());
+}
+
+void LessonMode::ShowPlayerMenu(const QPoint& globalPosition) {
+  subtitleTracks_ = player_->ListSubtitleTracks();
+  QMenu menu(page_);
+  const auto add = [this](QMenu* to, int id, const QString& caption) {
+    QAction* action = to->addAction(caption);
+    action->setEnabled(router_.isEnabled(id));
+    if (router_.isChecked(id)) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
+    connect(action, &QAction::triggered, this, [this, id] { router_.run(id); });
+  };
+  add(&menu, kCmdPlayerStop, QStringLiteral("停止"));
+  add(&menu, kCmdPlayerPause, QStringLiteral("暂停"));
+  add(&menu, kCmdPlayerReplay, QStringLiteral("重新播放"));
+  menu.addSeparator();
+  add(&menu, kCmdLoadSubtitle, QStringLiteral("加载字幕"));
+  add(&menu, kCmdCloseSubtitle, QStringLiteral("关闭字幕"));
+  QMenu* media = menu.addMenu(QStringLiteral("媒体自带字幕"));
+  for (int k = 0; k < subtitleTracks_.size() && k < 8; ++k)
+    add(media, kCmdFirstMediaSubtitle + k, TrackName(subtitleTracks_[k]));
+  media->setEnabled(!media->isEmpty());
+  QMenu* program = menu.addMenu(QStringLiteral("软件字幕"));
+  add(program, kCmdProgramSubtitleBoth, QStringLiteral("中英双语字幕"));
+  add(program, kCmdProgramSubtitleBoth + 1, QStringLiteral("英文字幕"));
+  add(program, kCmdProgramSubtitleBoth + 2, QStringLiteral("中文字幕"));
+  program->addSeparator();
+  add(program, kCmdChineseFirst, QStringLiteral("中文在上"));
+  add(program, kCmdEnglishFirst, QStringLiteral("英文在上"));
+  QMenu* colours = program->addMenu(QStringLiteral("字幕颜色"));
+  for (const ColourItem& colour : kColours) add(colours, colour.id, QString::fromUtf16(colour.caption));
+  QMenu* audio = menu.addMenu(QStringLiteral("声道"));
+  audio->setEnabled(false);  // the lessons of the library have one sound track
+  menu.addSeparator();
+  add(&menu, kCmdMarkedSubtitles, QStringLiteral("使用带注释字幕"));
+  add(&menu, kCmdCompactMode, QStringLiteral("精简模式"));
+  menu.exec(globalPosition);
+}
+
+void LessonMode::ShowWordMenu() {
+  const QString selection = page_->lessonText()->textCursor().selectedText().trimmed();
+  if (selection.isEmpty() || selection.contains(u' ') || !IsForeignText(selection, app_.lists.commonHanZi)) return;
+  if (loop_->clickReadOn()) return;
+  selectedWord_ = selection;
+  QMenu menu(page_);
+  const std::pair<int, const char16_t*> items[] = {
+      {kCmdLookUpWord, u"查字典"}, {kCmdRemoveFromWordBook, u"从我的词库删除"}, {kCmdSaveToWordBook, u"保存到我的词库"}};
+  for (const auto& [id, caption] : items) {
+    QAction* action = menu.addAction(QString::fromUtf16(caption));
+    action->setEnabled(router_.isEnabled(id));
+    connect(action, &QAction::triggered, this, [this, id] { router_.run(id); });
+  }
+  menu.exec(QCursor::pos());
+}
+
+void LessonMode::ShowStreamChooser() {
+  QDialog dialog(page_);
+  dialog.setWindowTitle(QStringLiteral("选择字幕"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* list = new QTableWidget(static_cast<int>(candidates_.paths.size()), 2, &dialog);
+  list->setObjectName(QStringLiteral("subtitleStreams"));
+  list->setHorizontalHeaderLabels({QStringLiteral("NO"), QStringLiteral("字幕语言")});
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setShowGrid(true);
+  list->verticalHeader()->hide();
+  list->setColumnWidth(0, 50);
+  list->setColumnWidth(1, 530);
+  for (int row = 0; row < candidates_.paths.size(); ++row) {
+    auto* number = new QTableWidgetItem(QString::number(row + 1));
+    number->setTextAlignment(Qt::AlignCenter);
+    list->setItem(row, 0, number);
+    list->setItem(row, 1, new QTableWidgetItem(QFileInfo(candidates_.paths[row]).fileName() + QStringLiteral("  (") +
+                                               candidates_.layouts.value(row) + u')'));
+  }
+  layout->addWidget(list);
+  dialog.resize(620, 300);
+  connect(list, &QTableWidget::cellDoubleClicked, &dialog, [this, &dialog](int row) {
+    QTimer::singleShot(500, &dialog, [this, &dialog, row] {
+      ChooseSubtitleStream(row);
+      dialog.accept();
+    });
+  });
+  if (candidates_.paths.isEmpty()) return;
+  dialog.exec();
+}
+
+}  // namespace qm

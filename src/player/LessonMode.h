@@ -1,0 +1,76 @@
+#pragma once
+// Everything of the lesson mode put together: the library, the lesson
+// player, the sentence loop with its timers, the program subtitle files and
+// the lesson page. It opens a lesson as a double click on the tree does and
+// answers the page's menus.
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+#include "script/SubtitleDiscovery.h"
+
+namespace qm {
+
+class CVLCPlayer;
+class CZAZedIzApp;
+class CommandRouter;
+class FrameController;
+class LessonLibrary;
+class LessonPage;
+class LessonTextAdapter;
+class ProgramSubtitleWriter;
+class QtTimerHost;
+class SentenceLoop;
+
+class LessonMode : public QObject {
+  Q_OBJECT
+
+ public:
+  LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, QObject* parent = nullptr);
+  ~LessonMode() override;
+
+  // The page the frame shows for mode 4; the frame's pages own it.
+  LessonPage* page() const { return page_; }
+  SentenceLoop& loop() { return *loop_; }
+  CVLCPlayer& player() { return *player_; }
+
+  // Timer 120: opens the file of a tree item (or of --open) as a lesson.
+  // False when nothing was opened (a notice says why).
+  bool OpenLesson(const QString& path);
+
+  // The subtitle files found for the open lesson, for the stream chooser.
+  const SubtitleCandidates& candidates() const { return candidates_; }
+  // A stream of the chooser (row index): reloads the lesson's script from it.
+  void ChooseSubtitleStream(int row);
+
+ private:
+  void RegisterCommands();
+  bool LoadScriptForMedium();
+  void WriteProgramSubtitles(int offsetMs);
+  void ShowSubtitleChoice();
+  void LoadSubtitleFile();
+  void SetSubtitleColour(const QString& colourName);
+  void SetLanguageOrder(const QString& order);
+  void ShowPlayerMenu(const QPoint& globalPosition);
+  void ShowWordMenu();
+  void ShowStreamChooser();
+
+  CZAZedIzApp& app_;
+  CommandRouter& router_;
+  FrameController& frame_;
+  std::unique_ptr<LessonLibrary> library_;
+  std::unique_ptr<CVLCPlayer> player_;
+  std::unique_ptr<QtTimerHost> timers_;
+  std::unique_ptr<ProgramSubtitleWriter> writer_;
+  std::unique_ptr<LessonTextAdapter> textView_;
+  std::unique_ptr<SentenceLoop> loop_;
+  LessonPage* page_ = nullptr;
+  SubtitleCandidates candidates_;
+  QStringList subtitleTracks_;  // "name::id" of the open medium
+  int exportLayout_ = 1;
+  QString selectedWord_;
+};
+
+}  // namespace qm

@@ -1,0 +1,341 @@
+#include "player/LessonPage.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "frame/CommandRouter.h"
+#include "player/LessonLibrary.h"
+#include "script/FileKinds.h"
+
+namespace qm {
+namespace {
+
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kIsFavouritesRole = Qt::UserRole + 2;
+
+constexpr int kCmdImportFolder = 32808;
+constexpr int kCmdRemoveFolder = 32772;
+constexpr int kCmdEnterFolder = 32877;
+constexpr int kCmdShowTree = 32849;
+constexpr int kCmdShowWordPanel = 32847;
+constexpr int kCmdAddFavourite = 33051;
+
+int ImageOf(const QTreeWidgetItem* item) { return item ? item->data(0, kImageRole).toInt() : -1; }
+
+QIcon IconOfImage(int image) {
+  QStyle* style = QApplication::style();
+  switch (image) {
+    case kImageClosedFolder:
+      return style->standardIcon(QStyle::SP_DirClosedIcon);
+    case kImageOpenFolder:
+      return style->standardIcon(QStyle::SP_DirOpenIcon);
+    case kFileKindAudio:
+      return style->standardIcon(QStyle::SP_MediaVolume);
+    case kFileKindFlash:
+      return style->standardIcon(QStyle::SP_MediaPlay);
+    default:
+      return style->standardIcon(QStyle::SP_FileIcon);
+  }
+}
+
+void SetImage(QTreeWidgetItem* item, int image) {
+  item->setData(0, kImageRole, image);
+  item->setIcon(0, IconOfImage(image));
+}
+
+QTextEdit* ReadOnlyText(const QString& name, QWidget* parent) {
+  auto* edit = new QTextEdit(parent);
+  edit->setObjectName(name);
+  edit->setReadOnly(true);
+  edit->setUndoRedoEnabled(false);
+  edit->document()->setDocumentMargin(10);
+  QFont font = edit->font();
+  font.setPointSizeF(15);  // read from a distance by a child
+  edit->setFont(font);
+  return edit;
+}
+
+}  // namespace
+
+LessonPage::LessonPage(LessonLibrary& library, CommandRouter& router, QWidget* parent)
+    : QWidget(parent), library_(library), router_(router) {
+  setObjectName(QStringLiteral("lessonPage"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  layout->addWidget(splitter);
+
+  left_ = new QStackedWidget(splitter);
+  tree_ = new QTreeWidget(left_);
+  tree_->setObjectName(QStringLiteral("libraryTree"));
+  tree_->setHeaderHidden(true);
+  tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  tree_->setExpandsOnDoubleClick(false);
+  tree_->setItemsExpandable(true);
+  left_->addWidget(tree_);
+  wordPanel_ = ReadOnlyText(QStringLiteral("lineWordPanel"), left_);
+  left_->addWidget(wordPanel_);
+
+  text_ = ReadOnlyText(QStringLiteral("lessonText"), splitter);
+  text_->viewport()->installEventFilter(this);
+  text_->installEventFilter(this);
+  tree_->installEventFilter(this);
+
+  // The lesson player draws nothing here: lessons in the library are sound.
+  video_ = new QWidget(this);
+  video_->setObjectName(QStringLiteral("videoOutput"));
+  video_->hide();
+
+  splitter->addWidget(left_);
+  splitter->addWidget(text_);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 2);
+  splitter->setSizes({300, 600});
+
+  folderTimer_ = new QTimer(this);
+  folderTimer_->setSingleShot(true);
+  folderTimer_->setInterval(200);
+  connect(folderTimer_, &QTimer::timeout, this, [this] { ToggleFolder(clicked_); });
+  openTimer_ = new QTimer(this);
+  openTimer_->setSingleShot(true);
+  openTimer_->setInterval(200);
+  connect(openTimer_, &QTimer::timeout, this, [this] {
+    QTreeWidgetItem* item = tree_->currentItem();
+    const int image = ImageOf(item);
+    if (!item || image == kImageClosedFolder || image == kImageOpenFolder) return;
+    emit openRequested(ItemPath(item), image);
+  });
+  connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    clicked_ = item;
+    folderTimer_->start();
+  });
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    tree_->setCurrentItem(item);
+    openTimer_->start();
+  });
+  connect(tree_, &QTreeWidget::customContextMenuRequested, this, &LessonPage::ShowTreeMenu);
+
+  BuildRoots();
+}
+
+LessonPage::~LessonPage() = default;
+
+void LessonPage::RegisterCommands() {
+  router_.setCommand(kCmdImportFolder, [this] { ImportFolder(); });
+  router_.setCommand(kCmdRemoveFolder, [this] { RemoveFolder(); });
+  router_.setCommand(kCmdEnterFolder, [this] { RevealInFileManager(); });
+  router_.setCommand(kCmdShowTree, [this] { ShowLibraryTree(); });
+  router_.setCommand(kCmdShowWordPanel, [this] { ShowWordPanel(); });
+  router_.setCommand(kCmdAddFavourite, [this] { AddFavourite(); });
+}
+
+void LessonPage::BuildRoots() {
+  tree_->clear();
+  for (const LibraryRoot& root : library_.roots()) {
+    QTreeWidgetItem* item = AddRoot(root.name, root.path.isEmpty());
+    if (root.path.isEmpty()) {
+      for (const QString& path : library_.favourites()) {
+        auto* child = new QTreeWidgetItem(item, {QFileInfo(path).fileName()});
+        SetImage(child, GetFileKind(path));
+      }
+      item->setExpanded(true);
+      SetImage(item, kImageOpenFolder);
+    }
+  }
+}
+
+QTreeWidgetItem* LessonPage::AddRoot(const QString& name, bool isFavourites) {
+  auto* item = new QTreeWidgetItem({name});
+  SetImage(item, kImageClosedFolder);
+  item->setData(0, kIsFavouritesRole, isFavourites);
+  // Favourites stay last.
+  const int favourites = tree_->topLevelItemCount() > 0 &&
+                                 tree_->topLevelItem(tree_->topLevelItemCount() - 1)->data(0, kIsFavouritesRole).toBool()
+                             ? tree_->topLevelItemCount() - 1
+                             : tree_->topLevelItemCount();
+  tree_->insertTopLevelItem(isFavourites ? tree_->topLevelItemCount() : favourites, item);
+  return item;
+}
+
+QString LessonPage::ItemPath(const QTreeWidgetItem* item) const {
+  if (!item) return {};
+  QStringList texts;
+  const QTreeWidgetItem* root = item;
+  while (root->parent()) {
+    texts.prepend(root->text(0));
+    root = root->parent();
+  }
+  if (texts.isEmpty()) return {};
+  return library_.ItemPath(root->text(0), texts);
+}
+
+QTreeWidgetItem* LessonPage::RootItem(const QString& name) const {
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+    if (tree_->topLevelItem(i)->text(0) == name) return tree_->topLevelItem(i);
+  return nullptr;
+}
+
+void LessonPage::ToggleFolder(QTreeWidgetItem* item) {
+  if (!item || item->data(0, kIsFavouritesRole).toBool()) return;
+  const int image = ImageOf(item);
+  if (image == kImageOpenFolder) {
+    item->setExpanded(false);
+    SetImage(item, kImageClosedFolder);
+    return;
+  }
+  if (image != kImageClosedFolder) return;
+  QString folder = ItemPath(item);
+  if (!item->parent()) {
+    for (const LibraryRoot& root : library_.roots())
+      if (root.name == item->text(0)) folder = root.path;
+  }
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+  qDeleteAll(item->takeChildren());
+  for (const LibraryEntry& entry : ListLibraryFolder(folder)) {
+    auto* child = new QTreeWidgetItem(item, {entry.name});
+    SetImage(child, entry.image);
+  }
+  item->setExpanded(true);
+  SetImage(item, kImageOpenFolder);
+}
+
+QTreeWidgetItem* LessonPage::RevealPath(const QString& path) {
+  const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  for (const LibraryRoot& root : library_.roots()) {
+    if (root.path.isEmpty() || !clean.startsWith(root.path + u'/')) continue;
+    QTreeWidgetItem* item = RootItem(root.name);
+    const QStringList parts = clean.mid(root.path.size() + 1).split(u'/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+      if (ImageOf(item) == kImageClosedFolder) ToggleFolder(item);
+      QTreeWidgetItem* next = nullptr;
+      for (int i = 0; i < item->childCount() && !next; ++i)
+        if (item->child(i)->text(0) == part) next = item->child(i);
+      if (!next) return nullptr;
+      item = next;
+    }
+    tree_->setCurrentItem(item);
+    return item;
+  }
+  return nullptr;
+}
+
+void LessonPage::ShowLibraryTree() { left_->setCurrentWidget(tree_); }
+
+void LessonPage::ShowWordPanel() { left_->setCurrentWidget(wordPanel_); }
+
+void LessonPage::ImportFolder() {
+  const QString folder =
+      QFileDialog::getExistingDirectory(this, QStringLiteral("请选择播放文件所在的文件夹"), QDir::homePath());
+  if (folder.isEmpty()) return;
+  const QString name = library_.ImportFolder(folder);
+  if (!name.isEmpty()) AddRoot(name, false);
+}
+
+void LessonPage::RemoveFolder() {
+  QTreeWidgetItem* item = tree_->currentItem();
+  const bool isRoot = item && !item->parent();
+  if (!library_.RemoveRoot(item ? item->text(0) : QString(), isRoot)) return;
+  delete item;
+}
+
+void LessonPage::RevealInFileManager() {
+  QTreeWidgetItem* item = tree_->currentItem();
+  QString path = ItemPath(item);
+  if (item && !item->parent()) {
+    for (const LibraryRoot& root : library_.roots())
+      if (root.name == item->text(0)) path = root.path;
+  }
+  const QString folder = library_.RevealTarget(path);
+  if (!folder.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void LessonPage::AddFavourite() {
+  QTreeWidgetItem* item = tree_->currentItem();
+  const QString path = ItemPath(item);
+  if (!item || path.isEmpty()) return;
+  if (!library_.AddFavourite(path, ImageOf(item))) return;
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* root = tree_->topLevelItem(i);
+    if (!root->data(0, kIsFavouritesRole).toBool()) continue;
+    auto* child = new QTreeWidgetItem(root, {QFileInfo(path).fileName()});
+    SetImage(child, ImageOf(item));
+    root->setExpanded(true);
+  }
+}
+
+void LessonPage::ShowTreeMenu(const QPoint& position) {
+  QTreeWidgetItem* item = tree_->itemAt(position);
+  if (!item) return;
+  tree_->setCurrentItem(item);
+  QMenu menu(this);
+  const auto add = [&](QMenu* to, int id, const QString& caption) {
+    QAction* action = to->addAction(caption);
+    action->setEnabled(router_.isEnabled(id));
+    if (router_.isChecked(id)) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
+    connect(action, &QAction::triggered, this, [this, id] { router_.run(id); });
+  };
+  const int image = ImageOf(item);
+  if (image == kImageClosedFolder || image == kImageOpenFolder) {
+    // The folder menu.
+    add(&menu, kCmdEnterFolder, QStringLiteral("进入文件夹"));
+    add(&menu, kCmdRemoveFolder, QStringLiteral("删除文件夹"));
+    menu.addSeparator();
+    add(&menu, 33039, QStringLiteral("设置TED演讲目录"));
+    add(&menu, 33042, QStringLiteral("导出视频下载地址"));
+  } else {
+    // The lesson menu.
+    add(&menu, 32996, QStringLiteral("系统词库"));
+    add(&menu, 32997, QStringLiteral("用户词库"));
+    menu.addSeparator();
+    add(&menu, 32998, QStringLiteral("1到1"));
+    add(&menu, 32999, QStringLiteral("N到1"));
+    QMenu* exports = menu.addMenu(QStringLiteral("导出文本"));
+    const std::pair<int, const char16_t*> texts[] = {{33001, u"导出中英文本"}, {33002, u"导出英文文本"},
+                                                      {33003, u"导出中文文本"}, {33004, u"导出中英PDF"},
+                                                      {33005, u"导出英文PDF"}};
+    for (const auto& [id, caption] : texts) add(exports, id, QString::fromUtf16(caption));
+    add(&menu, 33000, QStringLiteral("导出MP3音频"));
+    menu.addSeparator();
+    add(&menu, kCmdAddFavourite, QStringLiteral("加入收藏夹"));
+  }
+  menu.exec(tree_->viewport()->mapToGlobal(position));
+}
+
+bool LessonPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == text_ || watched == tree_)) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
+        key == Qt::Key_Down) {
+      emit keyPressed(key);
+      return true;  // the lesson keys are the page's, not the controls'
+    }
+  }
+  if (watched == text_->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      emit textClicked(text_->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint()).position());
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      QTimer::singleShot(0, this, [this] { emit textReleased(); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace qm

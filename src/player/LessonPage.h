@@ -1,0 +1,86 @@
+#pragma once
+// The lesson page (CHanZiVoiceDlg): the library tree, the lesson text, the
+// line-word panel in the tree's place while a lesson plays, and the hidden
+// video output. The tree's folders and the library commands come from
+// LessonLibrary; opening a lesson and the sentence loop are the owner's,
+// reached through the signals and the LessonPageHost calls.
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QStackedWidget;
+class QTextEdit;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qm {
+
+class CommandRouter;
+class LessonLibrary;
+
+class LessonPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  LessonPage(LessonLibrary& library, CommandRouter& router, QWidget* parent = nullptr);
+  ~LessonPage() override;
+
+  // The library commands of the ribbon and the tree's menus.
+  void RegisterCommands();
+
+  QTreeWidget* tree() const { return tree_; }
+  QTextEdit* lessonText() const { return text_; }
+  QTextEdit* wordPanel() const { return wordPanel_; }
+  QWidget* videoOutput() const { return video_; }
+
+  // The full path of an item (empty for a root or nothing).
+  QString ItemPath(const QTreeWidgetItem* item) const;
+  QTreeWidgetItem* RootItem(const QString& name) const;
+  // Selects the item of a path under a root, opening the folders on the way
+  // (what a pupil's clicks would do); null when the path is not in the tree.
+  QTreeWidgetItem* RevealPath(const QString& path);
+
+  // "播放列表" / "文本窗口": the tree, or the line-word panel in its place.
+  void ShowLibraryTree();
+  void ShowWordPanel();
+
+  // Timer 110 on an item: open or close a folder.
+  void ToggleFolder(QTreeWidgetItem* item);
+
+ signals:
+  // Timer 120: the pupil double-clicked a file item.
+  void openRequested(const QString& path, int image);
+  // Keys of the page (before the controls see them) and clicks in the text.
+  void keyPressed(int key);
+  void textClicked(int position);
+  void textReleased();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildRoots();
+  QTreeWidgetItem* AddRoot(const QString& name, bool isFavourites);
+  void ImportFolder();
+  void RemoveFolder();
+  void RevealInFileManager();
+  void AddFavourite();
+  void ShowTreeMenu(const QPoint& position);
+
+  LessonLibrary& library_;
+  CommandRouter& router_;
+  QStackedWidget* left_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+  QTextEdit* wordPanel_ = nullptr;
+  QTextEdit* text_ = nullptr;
+  QWidget* video_ = nullptr;
+  QTimer* folderTimer_ = nullptr;  // 110
+  QTimer* openTimer_ = nullptr;    // 120
+  QTreeWidgetItem* clicked_ = nullptr;
+};
+
+}  // namespace qm
