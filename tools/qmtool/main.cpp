@@ -5,19 +5,30 @@
 //   qmtool [--data-dir DIR] script layout FILE
 //   qmtool [--data-dir DIR] subtitle find MEDIA
 //   qmtool filekind PATH
+//   qmtool [--data-dir DIR] lexicon meaning|detail|phonetics|baseform|translate|next|
+//                                   definition|wordinfo|examples WORD-or-SENTENCE
+//   qmtool [--data-dir DIR] lexicon relations MODE WORD        (MODE 0 to 3)
+//   qmtool [--data-dir DIR] userdata wordbook list|add WORD|remove WORD
+//   qmtool [--data-dir DIR] userdata studylog
 //
 // Output is UTF-8. Scratch files go to a private temporary folder, so a
 // running program's own scratch files are never disturbed.
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include "app/AppPaths.h"
+#include "app/CZAZedIzApp.h"
 #include "app/ProgramFolder.h"
 #include "app/StartupLists.h"
+#include "lexicon/Lexicon.h"
+#include "lexicon/LexiconKeys.h"
+#include "lexicon/UserStores.h"
 #include "platform/TextChannel.h"
 #include "script/FileKinds.h"
 #include "script/PlayScript.h"
@@ -26,6 +37,8 @@
 #include "script/SubtitleDiscovery.h"
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 QTextStream& Out() {
   static QTextStream out(stdout);
@@ -43,7 +56,12 @@ const char kUsage[] =
     "usage: qmtool [--data-dir DIR] script dump FILE\n"
     "       qmtool [--data-dir DIR] script layout FILE\n"
     "       qmtool [--data-dir DIR] subtitle find MEDIA\n"
-    "       qmtool filekind PATH\n";
+    "       qmtool filekind PATH\n"
+    "       qmtool [--data-dir DIR] lexicon meaning|detail|phonetics|baseform|translate|next|definition|wordinfo|examples "
+    "WORD-or-SENTENCE\n"
+    "       qmtool [--data-dir DIR] lexicon relations MODE WORD   (MODE 0 to 3)\n"
+    "       qmtool [--data-dir DIR] userdata wordbook list|add WORD|remove WORD\n"
+    "       qmtool [--data-dir DIR] userdata studylog\n";
 
 int Usage() {
   Err() << kUsage;
@@ -119,6 +137,140 @@ int FindSubtitle(ToolContext& context, const QString& media) {
   return 0;
 }
 
+int NotFound(const QString& what) {
+  Err() << "qmtool: nothing found for " << what << '\n';
+  Err().flush();
+  return 1;
+}
+
+int PrintResult(const QString& text, const QString& what) {
+  if (text.isEmpty()) return NotFound(what);
+  Out() << text;
+  if (!text.endsWith(u'\n')) Out() << '\n';
+  Out().flush();
+  return 0;
+}
+
+// qmtool lexicon COMMAND [MODE] WORD...: the look-ups as the program makes
+// them; the pages and recordings they write go to a private folder.
+int RunLexicon(const QString& dataDir, QStringList args) {
+  if (args.size() < 2) return Usage();
+  const QString command = args.takeFirst();
+  int mode = 0;
+  if (command == QLatin1String("relations")) {
+    bool ok = false;
+    mode = args.takeFirst().toInt(&ok);
+    if (!ok || mode < 0 || mode > 3 || args.isEmpty()) return Usage();
+  }
+  const QString word = args.join(u' ');
+
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) {
+    Err() << "qmtool: cannot create a temporary folder\n";
+    return 1;
+  }
+  qm::CZAZedIzApp app;
+  app.RunStartupDataStep(qm::ResolveProgramFolder(dataDir));
+  app.paths.dictWordHtml = scratch.filePath(QStringLiteral("dictword.html"));
+  app.paths.wordMp3 = scratch.filePath(QStringLiteral("Word.mp3"));
+  app.paths.alphabetMp3 = scratch.filePath(QStringLiteral("Alphabet.mp3"));
+  app.paths.sentenceMp3 = scratch.filePath(QStringLiteral("Sentence.mp3"));
+  qm::Lexicon lexicon(app);
+
+  if (command == QLatin1String("meaning")) return PrintResult(lexicon.LookupMeaning(word), word);
+  if (command == QLatin1String("detail")) return PrintResult(lexicon.LookupDetailedMeaning(word), word);
+  if (command == QLatin1String("baseform")) return PrintResult(lexicon.FindBaseForm(word), word);
+  if (command == QLatin1String("translate")) return PrintResult(lexicon.TranslateSentence(word), word);
+  if (command == QLatin1String("next")) return PrintResult(lexicon.LookupNextSentence(word), word);
+  if (command == QLatin1String("wordinfo")) return PrintResult(lexicon.BuildWordInfoText(word), word);
+  if (command == QLatin1String("phonetics")) {
+    const qm::Phonetics phonetics = lexicon.LookupPhonetics(word);
+    if (phonetics.american.isEmpty() && phonetics.british.isEmpty()) return NotFound(word);
+    return PrintResult(u"us\t"_s + phonetics.american + u"\nuk\t"_s + phonetics.british, word);
+  }
+  if (command == QLatin1String("relations")) {
+    const QString text = lexicon.LookupRelations(word, mode);
+    if (text.isEmpty()) return NotFound(word);
+    return PrintResult(mode == 0 ? text : lexicon.RelationValues.join(u'\n'), word);
+  }
+  if (command == QLatin1String("definition")) {
+    if (!lexicon.WriteDefinitionPage(word)) return NotFound(word);
+    QFile page(app.paths.dictWordHtml);
+    if (!page.open(QIODevice::ReadOnly)) return NotFound(word);
+    return PrintResult(QString::fromUtf8(page.readAll()), word);
+  }
+  if (command == QLatin1String("examples")) {
+    // As the word list searches: the word and its forms.
+    lexicon.ClearExampleLists();
+    lexicon.RelationValues.clear();
+    lexicon.LookupRelations(word, 1);
+    lexicon.FindExampleSentences(word);
+    const QDir stores(app.paths.sentenceStoreFolder);
+    QStringList lines;
+    for (qsizetype i = 0; i < lexicon.MatchedSentences.size(); ++i)
+      lines.append(stores.relativeFilePath(lexicon.ExampleStorePaths.value(i)) + u'\t' + Cell(lexicon.MatchedSentences[i]));
+    return PrintResult(lines.join(u'\n'), word);
+  }
+  return Usage();
+}
+
+// qmtool userdata wordbook list|add WORD|remove WORD, qmtool userdata studylog.
+int RunUserData(const QString& dataDir, const QStringList& args) {
+  const qm::AppPaths paths = qm::AppPaths::Build(qm::ResolveProgramFolder(dataDir), qm::DefaultOutputFolder());
+  qm::UserStores stores(paths);
+  if (args == QStringList{QStringLiteral("studylog")}) {
+    Out() << stores.StudyLogText();
+    Out().flush();
+    return 0;
+  }
+  if (args.size() < 2 || args[0] != QLatin1String("wordbook")) return Usage();
+  const QString command = args[1];
+  if (command == QLatin1String("list") && args.size() == 2) {
+    const QString book = qm::RestoreApostrophes(stores.LoadUserEntry(qm::kWordBookEntry));
+    for (const QString& line : book.split(u'\n')) {
+      if (!line.trimmed().isEmpty()) Out() << line.trimmed() << '\n';
+    }
+    Out().flush();
+    return 0;
+  }
+  if (args.size() < 3) return Usage();
+  const QString word = args.mid(2).join(u' ').trimmed();
+  if (word.isEmpty()) return Usage();
+  const QString book = stores.LoadUserEntry(qm::kWordBookEntry);
+  const bool present = qm::TextHasLine(book, qm::StoreApostrophes(word));
+  if (command == QLatin1String("add")) {
+    if (present) {
+      Err() << "qmtool: already in the word book: " << word << '\n';
+      Err().flush();
+      return 1;
+    }
+    if (!stores.AddToWordBook(word)) {
+      Err() << "qmtool: could not save the word book\n";
+      Err().flush();
+      return 1;
+    }
+    Out() << "saved\t" << word << '\n';
+    Out().flush();
+    return 0;
+  }
+  if (command == QLatin1String("remove")) {
+    if (!present) {
+      Err() << "qmtool: not in the word book: " << word << '\n';
+      Err().flush();
+      return 1;
+    }
+    if (!stores.RemoveFromWordBook(word)) {
+      Err() << "qmtool: could not save the word book\n";
+      Err().flush();
+      return 1;
+    }
+    Out() << "removed\t" << word << '\n';
+    Out().flush();
+    return 0;
+  }
+  return Usage();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +294,8 @@ int main(int argc, char** argv) {
     Out().flush();
     return 0;
   }
+  if (!args.isEmpty() && args[0] == QLatin1String("lexicon")) return RunLexicon(dataDir, args.mid(1));
+  if (!args.isEmpty() && args[0] == QLatin1String("userdata")) return RunUserData(dataDir, args.mid(1));
   if (args.size() != 3) return Usage();
 
   ToolContext context(dataDir);
