@@ -25,8 +25,6 @@ constexpr auto kSelectDefinition = "select detailtxt from  oxford7 where keyword
 constexpr auto kSelectAllKeys = "select strkeyword from tablename;"_L1;
 constexpr auto kSelectSentencesLike =
     "select strkeyword,strsentence from tablename where strkeyword like ? escape '\\';"_L1;
-// The collection also needs the translation at position 2, which only "*" reaches.
-constexpr auto kSelectSentenceRowsLike = "select * from tablename where strkeyword like ? escape '\\';"_L1;
 constexpr auto kSelectSentenceByKey = "select strkeyword,strsentence from tablename where strkeyword = ?;"_L1;
 
 constexpr int kSentenceScanRows = 100;    // rows looked at per store and key
@@ -319,17 +317,24 @@ void Lexicon::CollectExampleSentences(const QString& word) {
   for (const QString& storePath : app_.lists.sentenceStorePaths) {
     DataStore store;
     if (!store.open(storePath, StoreOpen::ReadWrite)) continue;
-    Statement statement = store.prepare(kSelectSentenceRowsLike);
-    if (!statement.isValid() || !statement.bindBytes(1, pattern)) continue;
+    // The search reads only key and sentence (an index on the two serves it
+    // without touching the recordings); the translation at position 2 is
+    // read for the rows taken.
+    Statement search = store.prepare(kSelectSentencesLike);
+    Statement row = store.prepare(kSelectByKey);
+    if (!search.isValid() || !row.isValid() || !search.bindBytes(1, pattern)) continue;
     int looked = 0;
-    while (looked < kSentenceScanRows && statement.step()) {
+    while (looked < kSentenceScanRows && search.step()) {
       ++looked;
-      const QString key = statement.columnText(0);
+      const QByteArray keyBytes = search.columnBytes(0);
+      const QString key = Cp936Decode(keyBytes);
       if (overlapsTaken(key)) continue;
+      row.reset();
+      const QString translation = row.bindBytes(1, keyBytes) && row.step() ? row.columnText(2) : QString();
       takenKeys.append(key);
       ExampleStorePaths.append(storePath);
-      ExampleSentences.append(RestoreApostrophes(statement.columnText(1)));
-      ExampleTranslations.append(statement.columnText(2));
+      ExampleSentences.append(RestoreApostrophes(search.columnText(1)));
+      ExampleTranslations.append(translation);
       if (ExampleSentences.size() > kCollectedBeforeStop) break;
     }
   }
