@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "BigSubtitle.h"
 #include "CommonHanZiStep.h"
 #include "FakeMediaPlayer.h"
@@ -51,8 +53,10 @@ struct Lesson {
       qm::LoadPlayScript(app.playScript, app.scriptEnvironment());
       return app.playScript.count() > 0;
     };
+    writer = std::make_unique<qm::ProgramSubtitleWriter>(
+        qm::ProgramSubtitleFiles{app.paths.scriptBothAss, app.paths.scriptEngAss, app.paths.scriptChnAss});
     loop.hooks.writeProgramSubtitles = [this](int offset) {
-      writer.WriteProgramSubtitles(app.playScript, {QStringLiteral("engchn"), QStringLiteral("20"), QStringLiteral("White")},
+      writer->WriteProgramSubtitles(app.playScript, {QStringLiteral("engchn"), QStringLiteral("20"), QStringLiteral("White")},
                                    offset);
     };
   }
@@ -62,8 +66,8 @@ struct Lesson {
   qm::ManualTimerHost timers;
   NullTextView view;
   qm::SentenceLoop loop{app, player, timers, view};
-  qm::ProgramSubtitleWriter writer{
-      qm::ProgramSubtitleFiles{app.paths.scriptBothAss, app.paths.scriptEngAss, app.paths.scriptChnAss}};
+  // Made once the paths exist.
+  std::unique_ptr<qm::ProgramSubtitleWriter> writer;
   QString media;
 };
 

@@ -1,7 +1,9 @@
 #include "frame/MainWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -23,6 +25,8 @@
 #include "player/CVLCPlayer.h"
 #include "player/LessonMode.h"
 #include "player/LessonPage.h"
+#include "study/MachineReading.h"
+#include "study/MachineReadingPage.h"
 #include "player/LyricsWindow.h"
 
 namespace qm {
@@ -88,6 +92,16 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   // The pages of the modes whose activities exist.
   lesson_ = std::make_unique<LessonMode>(app_, router_, *controller_);
   pages_->SetPage(4, lesson_->page());
+  machineReadingPage_ = new MachineReadingPage;
+  pages_->SetPage(9, machineReadingPage_);
+  machineReadingTimers_ = std::make_unique<QtTimerHost>([this](int id) { machineReading_->OnTimer(id); });
+  machineReading_ = std::make_unique<MachineReading>(app_, *machineReadingTimers_, *machineReadingPage_, nullptr);
+  machineReading_->clipboardText = [] { return QGuiApplication::clipboard()->text(); };
+  machineReading_->chooseTextFile = [this] {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("文本文件"), app_.paths.programFolder,
+                                        QStringLiteral("文本文件 (*.txt)"));
+  };
+  machineReading_->Register(router_, *controller_);
 
   desktop_ = std::make_unique<LyricsWindow>();
   desktop_->setObjectName(QStringLiteral("desktopSubtitleWindow"));
@@ -105,7 +119,8 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
 }
 
 MainWindow::~MainWindow() {
-  // The page belongs to the stacked pages; the mode goes first.
+  // The pages belong to the stacked pages; the logic over them goes first.
+  machineReading_.reset();
   lesson_.reset();
 }
 

@@ -20,6 +20,8 @@ class FrameCommandSet;
 class FrameController;
 class FrameStatusBar;
 class LessonMode;
+class MachineReading;
+class MachineReadingPage;
 class LyricsWindow;
 class ModePages;
 class QtTimerHost;
@@ -43,6 +45,8 @@ class MainWindow final : public QMainWindow, public FrameView {
   LyricsWindow& desktopWindow() { return *desktop_; }
   LyricsWindow& noticeWindow() { return *notice_; }
   LessonMode& lessonMode() { return *lesson_; }
+  MachineReading& machineReading() { return *machineReading_; }
+  MachineReadingPage& machineReadingPage() { return *machineReadingPage_; }
 
   // The pupil's click on the category of a mode (1 to 9 with a category).
   bool ChooseModeCategory(int mode);
@@ -93,6 +97,9 @@ class MainWindow final : public QMainWindow, public FrameView {
   ModePages* pages_ = nullptr;
   FrameStatusBar* status_ = nullptr;
   std::unique_ptr<LessonMode> lesson_;
+  MachineReadingPage* machineReadingPage_ = nullptr;  // owned by the pages
+  std::unique_ptr<QtTimerHost> machineReadingTimers_;
+  std::unique_ptr<MachineReading> machineReading_;
   std::unique_ptr<LyricsWindow> desktop_;
   std::unique_ptr<LyricsWindow> notice_;
   // The hidden sound players: the second (video) player and the
