@@ -69,6 +69,8 @@ void SaveScreenshots(qm::MainWindow& window, const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The dictionary window's browser engine needs this before Qt starts.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("QMSchoolEnglish"));
   QApplication::setApplicationName(QStringLiteral("QMSchoolEnglish"));

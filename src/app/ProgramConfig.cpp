@@ -18,6 +18,12 @@ ProgramConfig LoadProgramConfig(const QString& configFile) {
   config.homePage = webAddress("Links/HomePage");
   config.talkVideoHost = webAddress("Links/TalkVideoHost");
   config.subtitleHost = webAddress("Links/SubtitleHost");
+  for (auto [key, value] : {std::pair{"Dictionaries/Bing", &config.bingDictionary},
+                            std::pair{"Dictionaries/Youdao", &config.youdaoDictionary},
+                            std::pair{"Dictionaries/Baidu", &config.baiduDictionary}}) {
+    const QString address = webAddress(key);
+    if (!address.isEmpty()) *value = address;
+  }
   return config;
 }
 

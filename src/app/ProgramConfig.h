@@ -13,6 +13,10 @@ struct ProgramConfig {
   // The hosts of "导出视频下载地址": talk videos and their subtitles.
   QString talkVideoHost;
   QString subtitleHost;
+  // The online dictionaries' base addresses.
+  QString bingDictionary = QStringLiteral("https://cn.bing.com");
+  QString youdaoDictionary = QStringLiteral("https://dict.youdao.com");
+  QString baiduDictionary = QStringLiteral("https://fanyi.baidu.com");
 };
 
 ProgramConfig LoadProgramConfig(const QString& configFile);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -20,6 +21,10 @@
 #include "frame/Looks.h"
 #include "frame/ModePages.h"
 #include "frame/RibbonBar.h"
+#include "lexicon/DictionaryLookup.h"
+#include "lexicon/DictionaryWindow.h"
+#include "lexicon/Lexicon.h"
+#include "lexicon/UserStores.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/TimerHost.h"
 #include "player/CVLCPlayer.h"
@@ -89,8 +94,24 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   connect(status_, &FrameStatusBar::programFolderClicked, this, [this] { OpenExternally(app_.paths.programFolder); });
   connect(status_, &FrameStatusBar::homePageClicked, this, [this] { OpenExternally(config_.homePage); });
 
+  // Look-ups: the local lexicon first when chosen, else the dictionary
+  // window (its browser is made at the first look-up).
+  lexicon_ = std::make_unique<Lexicon>(app_);
+  userStores_ = std::make_unique<UserStores>(app_.paths);
+  dictionary_ = std::make_unique<DictionaryLookup>(
+      app_, DictionaryAddresses{config_.bingDictionary, config_.youdaoDictionary, config_.baiduDictionary});
+  dictionary_->lookupMeaning = [this](const QString& word) { return lexicon_->LookupMeaning(word); };
+  dictionary_->showDictionary = [this](const QUrl& address) {
+    dictionaryWindow_->ShowAddress(
+        QRect(200, 100, qMax(400, app_.screenWidth - 400), qMax(300, app_.screenHeight - 200)), address);
+  };
+  dictionary_->Register(router_);
+  dictionaryWindow_ = std::make_unique<DictionaryWindow>();
+
   // The pages of the modes whose activities exist.
   lesson_ = std::make_unique<LessonMode>(app_, router_, *controller_);
+  lesson_->SetDictionary(dictionary_.get());
+  lesson_->SetUserStores(userStores_.get());
   pages_->SetPage(4, lesson_->page());
   machineReadingPage_ = new MachineReadingPage;
   pages_->SetPage(9, machineReadingPage_);
@@ -111,6 +132,19 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
 
   controller_->createPlayers = [this] { CreateHiddenPlayers(); };
   controller_->writeLauncher = [this] { WriteDesktopLauncher(app_.paths.programFolder); };
+  // The connection test must not hold the window: it answers later, and
+  // until then the program counts as offline.
+  controller_->testInternet = [this] {
+    auto* probe = new QTcpSocket(this);
+    connect(probe, &QTcpSocket::connected, this, [this, probe] {
+      app_.InternetOnline = 1;
+      probe->deleteLater();
+    });
+    connect(probe, &QTcpSocket::errorOccurred, probe, &QObject::deleteLater);
+    QTimer::singleShot(3000, probe, &QObject::deleteLater);
+    probe->connectToHost(QUrl(config_.bingDictionary).host(), 443);
+    return false;
+  };
 
   // The update pass: enabled and checked states follow the program's state.
   auto* updatePass = new QTimer(this);

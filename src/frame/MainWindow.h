@@ -19,6 +19,10 @@ class CVLCPlayer;
 class FrameCommandSet;
 class FrameController;
 class FrameStatusBar;
+class DictionaryLookup;
+class DictionaryWindow;
+class Lexicon;
+class UserStores;
 class LessonMode;
 class MachineReading;
 class MachineReadingPage;
@@ -45,6 +49,8 @@ class MainWindow final : public QMainWindow, public FrameView {
   LyricsWindow& desktopWindow() { return *desktop_; }
   LyricsWindow& noticeWindow() { return *notice_; }
   LessonMode& lessonMode() { return *lesson_; }
+  DictionaryLookup& dictionary() { return *dictionary_; }
+  DictionaryWindow& dictionaryWindow() { return *dictionaryWindow_; }
   MachineReading& machineReading() { return *machineReading_; }
   MachineReadingPage& machineReadingPage() { return *machineReadingPage_; }
 
@@ -96,6 +102,10 @@ class MainWindow final : public QMainWindow, public FrameView {
   RibbonBar* ribbon_ = nullptr;
   ModePages* pages_ = nullptr;
   FrameStatusBar* status_ = nullptr;
+  std::unique_ptr<Lexicon> lexicon_;
+  std::unique_ptr<UserStores> userStores_;
+  std::unique_ptr<DictionaryLookup> dictionary_;
+  std::unique_ptr<DictionaryWindow> dictionaryWindow_;
   std::unique_ptr<LessonMode> lesson_;
   MachineReadingPage* machineReadingPage_ = nullptr;  // owned by the pages
   std::unique_ptr<QtTimerHost> machineReadingTimers_;

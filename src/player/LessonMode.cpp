@@ -21,6 +21,8 @@
 #include "app/ProgramConfig.h"
 #include "frame/CommandRouter.h"
 #include "frame/FrameController.h"
+#include "lexicon/DictionaryLookup.h"
+#include "lexicon/UserStores.h"
 #include "platform/TimerHost.h"
 #include "player/CVLCPlayer.h"
 #include "player/LessonLibrary.h"
@@ -319,7 +321,43 @@ void LessonMode::ShowPlayerMenu(const QPoint& globalPosition) {
   menu.exec(globalPosition);
 }
 
+void LessonMode::SetDictionary(DictionaryLookup* dictionary) {
+  dictionary_ = dictionary;
+  if (!dictionary_) return;
+  router_.setCommand(kCmdLookUpWord, [this] { QTimer::singleShot(200, this, [this] { LookUpSelection(); }); },
+                     [this] { return !selectedWord_.isEmpty(); });
+}
+
+void LessonMode::SetUserStores(UserStores* stores) {
+  if (!stores) return;
+  router_.setCommand(kCmdSaveToWordBook,
+                     [this, stores] { SaveSelectedWordToWordBook(*stores, app_.channel, selectedWord_); });
+  router_.setCommand(kCmdRemoveFromWordBook,
+                     [this, stores] { RemoveSelectedWordFromWordBook(*stores, app_.channel, selectedWord_); });
+}
+
+void LessonMode::LookUpSelection() {
+  if (!dictionary_) return;
+  QTextEdit* text = page_->lessonText();
+  const QString message = dictionary_->LookUpSelection(text->textCursor().selectedText());
+  if (!message.isEmpty()) {
+    // The local meaning also stays in the word panel.
+    QTextCursor end(page_->wordPanel()->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(message);
+    return;
+  }
+  QTextCursor cursor = text->textCursor();
+  cursor.setPosition(cursor.selectionStart());
+  text->setTextCursor(cursor);
+}
+
 void LessonMode::ShowWordMenu() {
+  if (app_.settings.wordPickTranslation != 0 && dictionary_) {
+    if (!page_->lessonText()->textCursor().selectedText().trimmed().isEmpty())
+      QTimer::singleShot(200, this, [this] { LookUpSelection(); });
+    return;
+  }
   const QString selection = page_->lessonText()->textCursor().selectedText().trimmed();
   if (selection.isEmpty() || selection.contains(u' ') || !IsForeignText(selection, app_.lists.commonHanZi)) return;
   if (loop_->clickReadOn()) return;

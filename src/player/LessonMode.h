@@ -15,6 +15,8 @@ namespace qm {
 
 class CVLCPlayer;
 class CZAZedIzApp;
+class DictionaryLookup;
+class UserStores;
 class CommandRouter;
 class FrameController;
 class LessonLibrary;
@@ -39,6 +41,13 @@ class LessonMode : public QObject {
   // Timer 120: opens the file of a tree item (or of --open) as a lesson.
   // False when nothing was opened (a notice says why).
   bool OpenLesson(const QString& path);
+
+  // Look-ups from the lesson text ("查字典", word-pick translation).
+  void SetDictionary(DictionaryLookup* dictionary);
+  // The word book behind the word menu's "保存到我的词库" / "从我的词库删除".
+  void SetUserStores(UserStores* stores);
+  // Timer 21: looks the lesson text's selection up.
+  void LookUpSelection();
 
   // The subtitle files found for the open lesson, for the stream chooser.
   const SubtitleCandidates& candidates() const { return candidates_; }
@@ -71,6 +80,7 @@ class LessonMode : public QObject {
   QStringList subtitleTracks_;  // "name::id" of the open medium
   int exportLayout_ = 1;
   QString selectedWord_;
+  DictionaryLookup* dictionary_ = nullptr;
 };
 
 }  // namespace qm

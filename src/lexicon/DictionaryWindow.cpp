@@ -1,0 +1,96 @@
+#include "lexicon/DictionaryWindow.h"
+
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+namespace qm {
+namespace {
+
+QToolButton* Button(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(parent->style()->standardIcon(icon));
+  button->setToolTip(tip);
+  button->setAutoRaise(true);
+  button->setFixedSize(24, 24);
+  return button;
+}
+
+}  // namespace
+
+DictionaryWindow::DictionaryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("dictionaryWindow"));
+  setWindowTitle(QStringLiteral("查字典"));
+  back_ = Button(QStyle::SP_ArrowBack, QStringLiteral("后退到后一个网页"), this);
+  refresh_ = Button(QStyle::SP_BrowserReload, QStringLiteral("刷新"), this);
+  forward_ = Button(QStyle::SP_ArrowForward, QStringLiteral("前进"), this);
+  // Nothing to go back to is not an error worth showing.
+  connect(back_, &QToolButton::clicked, this, [this] {
+    if (browser_ && browser_->history()->canGoBack()) browser_->back();
+  });
+  connect(refresh_, &QToolButton::clicked, this, [this] {
+    if (browser_) browser_->reload();
+  });
+  connect(forward_, &QToolButton::clicked, this, [this] {
+    if (browser_ && browser_->history()->canGoForward()) browser_->forward();
+  });
+  LayOut();
+}
+
+void DictionaryWindow::EnsureBrowser() {
+  if (browser_) return;
+  browser_ = new QWebEngineView(this);
+  browser_->setObjectName(QStringLiteral("dictionaryBrowser"));
+  browser_->setContextMenuPolicy(Qt::NoContextMenu);
+  connect(browser_, &QWebEngineView::loadFinished, this, &DictionaryWindow::pageLoaded);
+  // The page is drawn by a child the engine makes later; a right press on
+  // any of them closes the window.
+  browser_->installEventFilter(this);
+  LayOut();
+  browser_->show();
+}
+
+void DictionaryWindow::ShowAddress(const QRect& geometry, const QUrl& address) {
+  EnsureBrowser();
+  setGeometry(geometry);
+  showNormal();
+  raise();
+  browser_->setUrl(address);
+}
+
+void DictionaryWindow::LayOut() {
+  back_->move(10, 0);
+  refresh_->move(60, 0);
+  forward_->move(110, 0);
+  if (browser_) browser_->setGeometry(0, 30, width(), qMax(0, height() - 30));
+}
+
+void DictionaryWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+}
+
+bool DictionaryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ChildAdded) {
+    if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+      child->installEventFilter(this);
+  }
+  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    hide();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void DictionaryWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    hide();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+}  // namespace qm
