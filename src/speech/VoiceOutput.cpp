@@ -1,0 +1,159 @@
+#include "speech/VoiceOutput.h"
+
+#include <portaudio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace qm {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a wait for real time may sleep before it looks at the cut-off.
+constexpr auto kCutOffPoll = std::chrono::milliseconds(5);
+
+Clock::duration DurationOf(qint64 samples, int sampleRate) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(samples) / sampleRate));
+}
+
+// PortAudio is initialised once for the process and never terminated while
+// a stream may still exist.
+bool InitialisePortAudio() {
+  static std::once_flag once;
+  static bool ready = false;
+  std::call_once(once, [] { ready = Pa_Initialize() == paNoError; });
+  return ready;
+}
+
+class PortAudioOutput final : public VoiceOutput {
+ public:
+  PortAudioOutput(PaStream* stream, int deviceRate, int channels)
+      : stream_(stream), deviceRate_(deviceRate), channels_(channels) {}
+  ~PortAudioOutput() override {
+    Pa_AbortStream(stream_);
+    Pa_CloseStream(stream_);
+  }
+
+  void Begin(int sampleRate) override {
+    speechRate_ = sampleRate;
+    resampler_.Reset(sampleRate, deviceRate_, channels_);
+    failed_ = Pa_StartStream(stream_) != paNoError;
+    if (failed_) fallback_.Begin(sampleRate);
+  }
+
+  void Write(const qint16* samples, int count, const std::atomic<bool>& cutOff) override {
+    if (failed_) return fallback_.Write(samples, count, cutOff);
+    frames_.clear();
+    resampler_.Convert(samples, count, frames_);
+    // Small pieces, so that a cut-off is heard within a few milliseconds.
+    const int piece = deviceRate_ / 100;
+    const int total = static_cast<int>(frames_.size()) / channels_;
+    for (int done = 0; done < total && !cutOff;) {
+      const int n = std::min(piece, total - done);
+      const PaError error = Pa_WriteStream(stream_, frames_.data() + size_t(done) * channels_, n);
+      if (error != paNoError && error != paOutputUnderflowed) {
+        // The device went away: keep time without it for the rest.
+        failed_ = true;
+        Pa_AbortStream(stream_);
+        fallback_.Begin(speechRate_);
+        return;
+      }
+      done += n;
+    }
+  }
+
+  void End(const std::atomic<bool>& cutOff) override {
+    if (failed_) return fallback_.End(cutOff);
+    if (cutOff)
+      Pa_AbortStream(stream_);
+    else
+      Pa_StopStream(stream_);  // returns once the queued samples have been played
+  }
+
+ private:
+  PaStream* stream_;
+  int deviceRate_;
+  int channels_;
+  int speechRate_ = 22050;
+  SpeechResampler resampler_;
+  std::vector<qint16> frames_;
+  bool failed_ = false;
+  TimedVoiceOutput fallback_;
+};
+
+PaStream* OpenStream(PaDeviceIndex device, int channels, int rate) {
+  const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+  if (!info || info->maxOutputChannels < channels) return nullptr;
+  PaStreamParameters parameters{};
+  parameters.device = device;
+  parameters.channelCount = channels;
+  parameters.sampleFormat = paInt16;
+  parameters.suggestedLatency = info->defaultLowOutputLatency;
+  PaStream* stream = nullptr;
+  if (Pa_OpenStream(&stream, nullptr, &parameters, rate, paFramesPerBufferUnspecified, paClipOff, nullptr,
+                    nullptr) != paNoError)
+    return nullptr;
+  return stream;
+}
+
+}  // namespace
+
+void TimedVoiceOutput::Begin(int sampleRate) {
+  start_ = Clock::now();
+  sampleRate_ = sampleRate > 0 ? sampleRate : 22050;
+  written_ = 0;
+}
+
+void TimedVoiceOutput::Write(const qint16*, int count, const std::atomic<bool>& cutOff) {
+  WaitUntilHeard(written_, cutOff);
+  written_ += count;
+}
+
+void TimedVoiceOutput::End(const std::atomic<bool>& cutOff) { WaitUntilHeard(written_, cutOff); }
+
+void TimedVoiceOutput::WaitUntilHeard(qint64 samples, const std::atomic<bool>& cutOff) const {
+  const Clock::time_point heard = start_ + DurationOf(samples, sampleRate_);
+  for (Clock::time_point now = Clock::now(); now < heard && !cutOff; now = Clock::now())
+    std::this_thread::sleep_for(std::min<Clock::duration>(heard - now, kCutOffPoll));
+}
+
+void SpeechResampler::Reset(int fromRate, int toRate, int channels) {
+  step_ = toRate > 0 && fromRate > 0 ? double(fromRate) / toRate : 1.0;
+  position_ = 0.0;
+  previous_ = 0;
+  channels_ = std::max(1, channels);
+}
+
+void SpeechResampler::Convert(const qint16* samples, int count, std::vector<qint16>& out) {
+  if (count <= 0) return;
+  while (position_ <= count - 1) {
+    const int i = static_cast<int>(std::floor(position_));
+    const double fraction = position_ - i;
+    const double a = i < 0 ? previous_ : samples[i];
+    const double b = fraction > 0 ? samples[i + 1] : a;
+    const auto value = static_cast<qint16>(std::lround(a + (b - a) * fraction));
+    out.insert(out.end(), size_t(channels_), value);
+    position_ += step_;
+  }
+  position_ -= count;
+  previous_ = samples[count - 1];
+}
+
+std::unique_ptr<VoiceOutput> OpenDefaultDeviceOutput(int speechSampleRate) {
+  if (!InitialisePortAudio()) return nullptr;
+  const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+  if (device == paNoDevice) return nullptr;
+  struct Format {
+    int channels;
+    int rate;
+  };
+  for (const Format format : {Format{2, 48000}, Format{1, speechSampleRate}})
+    if (PaStream* stream = OpenStream(device, format.channels, format.rate))
+      return std::make_unique<PortAudioOutput>(stream, format.rate, format.channels);
+  return nullptr;
+}
+
+}  // namespace qm

@@ -1,0 +1,65 @@
+#pragma once
+// Where synthesised speech goes while it is spoken: the default sound device
+// through PortAudio, or, with no device, nowhere but at the pace it would be
+// heard, so that "speaking" lasts as long as the speech. Used by the speaking
+// worker only.
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+class VoiceOutput {
+ public:
+  virtual ~VoiceOutput() = default;
+
+  // A new utterance of mono 16-bit samples at sampleRate begins.
+  virtual void Begin(int sampleRate) = 0;
+  // Plays the samples; returns early when cutOff turns true.
+  virtual void Write(const qint16* samples, int count, const std::atomic<bool>& cutOff) = 0;
+  // The utterance ends: waits until it has been heard, or drops what is
+  // still queued when it was cut off.
+  virtual void End(const std::atomic<bool>& cutOff) = 0;
+};
+
+// Keeps real time without a device: Write returns once the samples before
+// this chunk would have been heard, End once all of them would have been.
+class TimedVoiceOutput final : public VoiceOutput {
+ public:
+  void Begin(int sampleRate) override;
+  void Write(const qint16* samples, int count, const std::atomic<bool>& cutOff) override;
+  void End(const std::atomic<bool>& cutOff) override;
+
+ private:
+  void WaitUntilHeard(qint64 samples, const std::atomic<bool>& cutOff) const;
+
+  std::chrono::steady_clock::time_point start_;
+  int sampleRate_ = 22050;
+  qint64 written_ = 0;
+};
+
+// Linear interpolation of a mono stream to another rate and channel count,
+// kept across chunks.
+class SpeechResampler {
+ public:
+  void Reset(int fromRate, int toRate, int channels);
+  // Appends the converted frames of the chunk to out (interleaved).
+  void Convert(const qint16* samples, int count, std::vector<qint16>& out);
+
+ private:
+  double step_ = 1.0;      // input samples per output frame
+  double position_ = 0.0;  // of the next output frame, relative to the chunk, −1 is the previous sample
+  qint16 previous_ = 0;
+  int channels_ = 1;
+};
+
+// The default output device, opened once; null when PortAudio finds none or
+// cannot open it in any of its formats (48 kHz stereo first, then the
+// speech's own rate in mono).
+std::unique_ptr<VoiceOutput> OpenDefaultDeviceOutput(int speechSampleRate);
+
+}  // namespace qm
