@@ -24,6 +24,7 @@
 #include "lexicon/DictionaryLookup.h"
 #include "lexicon/DictionaryWindow.h"
 #include "lexicon/Lexicon.h"
+#include "lexicon/PlaylistPage.h"
 #include "lexicon/UserStores.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/TimerHost.h"
@@ -113,6 +114,9 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   lesson_->SetDictionary(dictionary_.get());
   lesson_->SetUserStores(userStores_.get());
   pages_->SetPage(4, lesson_->page());
+  playlistPage_ = new PlaylistPage(*userStores_);
+  pages_->SetPage(5, playlistPage_);
+  controller_->modeShown[5] = [this] { playlistPage_->RebuildTree(); };
   machineReadingPage_ = new MachineReadingPage;
   pages_->SetPage(9, machineReadingPage_);
   machineReadingTimers_ = std::make_unique<QtTimerHost>([this](int id) { machineReading_->OnTimer(id); });

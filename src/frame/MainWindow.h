@@ -22,6 +22,7 @@ class FrameStatusBar;
 class DictionaryLookup;
 class DictionaryWindow;
 class Lexicon;
+class PlaylistPage;
 class UserStores;
 class LessonMode;
 class MachineReading;
@@ -49,6 +50,7 @@ class MainWindow final : public QMainWindow, public FrameView {
   LyricsWindow& desktopWindow() { return *desktop_; }
   LyricsWindow& noticeWindow() { return *notice_; }
   LessonMode& lessonMode() { return *lesson_; }
+  PlaylistPage& playlistPage() { return *playlistPage_; }
   DictionaryLookup& dictionary() { return *dictionary_; }
   DictionaryWindow& dictionaryWindow() { return *dictionaryWindow_; }
   MachineReading& machineReading() { return *machineReading_; }
@@ -108,6 +110,7 @@ class MainWindow final : public QMainWindow, public FrameView {
   std::unique_ptr<DictionaryWindow> dictionaryWindow_;
   std::unique_ptr<LessonMode> lesson_;
   MachineReadingPage* machineReadingPage_ = nullptr;  // owned by the pages
+  PlaylistPage* playlistPage_ = nullptr;              // owned by the pages
   std::unique_ptr<QtTimerHost> machineReadingTimers_;
   std::unique_ptr<MachineReading> machineReading_;
   std::unique_ptr<LyricsWindow> desktop_;
