@@ -58,6 +58,12 @@ void CSREngine::FillVoiceCombos() {
     // token's index.
     voiceTokens_ = std::move(*tokens);
     voiceNames_ = std::move(names);
+    // The boxes now show their first names; requests before timer 6 use them.
+    const VoiceComboLists lists = SplitVoiceNames(voiceNames_);
+    chinese_.name = lists.chinese.value(0);
+    chineseVoiceIndex_ = LastVoiceIndex(voiceNames_, chinese_.name);
+    english_.name = lists.english.value(0);
+    englishVoiceIndex_ = FirstVoiceIndex(voiceNames_, english_.name);
   }
   timers_.start(kTimerApplyVoices, 1000);
 }

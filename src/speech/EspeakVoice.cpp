@@ -60,34 +60,44 @@ bool Initialise() {
   return Engine().ready;
 }
 
-// Languages of a voice entry: priority byte, name, zero; an empty name ends.
-template <typename Visit>
-void ForEachLanguage(const espeak_VOICE* voice, Visit visit) {
-  for (const char* p = voice->languages; p && p[0] != 0; p += std::strlen(p + 1) + 2) visit(int(p[0]), p + 1);
+// A voice file and the languages it speaks, with their priorities (lower is
+// preferred). Copied, because each listing reuses espeak-ng's one array.
+struct VoiceFile {
+  QByteArray identifier;
+  std::vector<std::pair<int, QByteArray>> languages;
+};
+
+std::vector<VoiceFile> ListVoiceFiles(espeak_VOICE* spec) {
+  std::vector<VoiceFile> files;
+  for (const espeak_VOICE** v = espeak_ListVoices(spec); v && *v; ++v) {
+    VoiceFile file{(*v)->identifier, {}};
+    // Languages: priority byte, name, zero; an empty name ends the list.
+    for (const char* p = (*v)->languages; p && p[0] != 0; p += std::strlen(p + 1) + 2)
+      file.languages.emplace_back(int(p[0]), QByteArray(p + 1));
+    files.push_back(std::move(file));
+  }
+  return files;
 }
 
-// The voice file espeak-ng speaks a language with: the entry that lists the
-// language with the best (lowest) priority. Empty when none does.
-QByteArray VoiceFileOf(const espeak_VOICE** voices, const char* language) {
+// The voice file espeak-ng speaks a language with: the one that lists the
+// language with the best priority. Empty when none does.
+QByteArray VoiceFileOf(const std::vector<VoiceFile>& files, const char* language) {
   QByteArray best;
   int bestPriority = 1 << 30;
-  for (const espeak_VOICE** v = voices; v && *v; ++v)
-    ForEachLanguage(*v, [&](int priority, const char* name) {
-      if (qstricmp(name, language) == 0 && priority < bestPriority) {
+  for (const VoiceFile& file : files)
+    for (const auto& [priority, name] : file.languages)
+      if (qstricmp(name.constData(), language) == 0 && priority < bestPriority) {
         bestPriority = priority;
-        best = (*v)->identifier;
+        best = file.identifier;
       }
-    });
   return best;
 }
 
-bool HasVariant(const char* variant) {
-  espeak_VOICE spec{};
-  spec.languages = "variant";
-  const QByteArray file = QByteArray("!v/") + variant;
-  for (const espeak_VOICE** v = espeak_ListVoices(&spec); v && *v; ++v)
-    if (qstricmp((*v)->identifier, file.constData()) == 0) return true;
-  return false;
+bool HasVariant(const std::vector<VoiceFile>& variants, const char* variant) {
+  const QByteArray identifier = QByteArray("!v/") + variant;
+  return std::any_of(variants.begin(), variants.end(), [&](const VoiceFile& file) {
+    return qstricmp(file.identifier.constData(), identifier.constData()) == 0;
+  });
 }
 
 // Runs one synthesis with the engine locked by the caller.
@@ -127,14 +137,16 @@ std::optional<std::vector<VoiceToken>> EspeakVoice::EnumerateVoices() {
   if (!created_) return std::nullopt;
   Espeak& engine = Engine();
   std::lock_guard lock(engine.mutex);
-  const espeak_VOICE** voices = espeak_ListVoices(nullptr);
-  if (!voices) return std::nullopt;
+  const std::vector<VoiceFile> voices = ListVoiceFiles(nullptr);
+  espeak_VOICE variantSpec{};
+  variantSpec.languages = "variant";
+  const std::vector<VoiceFile> variants = ListVoiceFiles(&variantSpec);
   std::vector<VoiceToken> tokens;
   for (const OfferedVoice& offered : OfferedEspeakVoices()) {
     QByteArray file = VoiceFileOf(voices, offered.language);
     if (file.isEmpty()) continue;
     if (offered.variant) {
-      if (!HasVariant(offered.variant)) continue;
+      if (!HasVariant(variants, offered.variant)) continue;
       file += QByteArray("+") + offered.variant;
     }
     tokens.push_back({offered.id(), QString::fromUtf8(file)});

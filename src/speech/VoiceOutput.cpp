@@ -121,24 +121,31 @@ void TimedVoiceOutput::WaitUntilHeard(qint64 samples, const std::atomic<bool>& c
 }
 
 void SpeechResampler::Reset(int fromRate, int toRate, int channels) {
-  step_ = toRate > 0 && fromRate > 0 ? double(fromRate) / toRate : 1.0;
-  position_ = 0.0;
-  previous_ = 0;
+  const bool valid = fromRate > 0 && toRate > 0;
+  fromRate_ = valid ? fromRate : 1;
+  toRate_ = valid ? toRate : 1;
   channels_ = std::max(1, channels);
+  nextFrame_ = 0;
+  consumed_ = 0;
+  previous_ = 0;
 }
 
 void SpeechResampler::Convert(const qint16* samples, int count, std::vector<qint16>& out) {
   if (count <= 0) return;
-  while (position_ <= count - 1) {
-    const int i = static_cast<int>(std::floor(position_));
-    const double fraction = position_ - i;
-    const double a = i < 0 ? previous_ : samples[i];
-    const double b = fraction > 0 ? samples[i + 1] : a;
-    const auto value = static_cast<qint16>(std::lround(a + (b - a) * fraction));
+  const qint64 end = consumed_ + count;  // input samples known so far
+  auto at = [&](qint64 index) { return index < consumed_ ? previous_ : samples[index - consumed_]; };
+  for (;; ++nextFrame_) {
+    // Output frame k sits at input position k·from/to, kept exact.
+    const qint64 position = nextFrame_ * fromRate_;
+    const qint64 index = position / toRate_;
+    const qint64 remainder = position % toRate_;
+    if (index >= end || (remainder != 0 && index + 1 >= end)) break;
+    const double a = at(index);
+    const double b = remainder != 0 ? at(index + 1) : a;
+    const auto value = static_cast<qint16>(std::lround(a + (b - a) * double(remainder) / double(toRate_)));
     out.insert(out.end(), size_t(channels_), value);
-    position_ += step_;
   }
-  position_ -= count;
+  consumed_ = end;
   previous_ = samples[count - 1];
 }
 

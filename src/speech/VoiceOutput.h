@@ -43,7 +43,7 @@ class TimedVoiceOutput final : public VoiceOutput {
 };
 
 // Linear interpolation of a mono stream to another rate and channel count,
-// kept across chunks.
+// kept across chunks: the output does not depend on how the input is cut.
 class SpeechResampler {
  public:
   void Reset(int fromRate, int toRate, int channels);
@@ -51,10 +51,12 @@ class SpeechResampler {
   void Convert(const qint16* samples, int count, std::vector<qint16>& out);
 
  private:
-  double step_ = 1.0;      // input samples per output frame
-  double position_ = 0.0;  // of the next output frame, relative to the chunk, −1 is the previous sample
-  qint16 previous_ = 0;
+  qint64 fromRate_ = 1;
+  qint64 toRate_ = 1;
   int channels_ = 1;
+  qint64 nextFrame_ = 0;  // output frames made so far
+  qint64 consumed_ = 0;   // input samples before the current chunk
+  qint16 previous_ = 0;   // the last sample of the chunk before
 };
 
 // The default output device, opened once; null when PortAudio finds none or
