@@ -19,6 +19,12 @@ Clock::duration DurationOf(qint64 samples, int sampleRate) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(samples) / sampleRate));
 }
 
+// Sleeps until the time, looking at the cut-off every few milliseconds.
+void SleepUntil(Clock::time_point until, const std::atomic<bool>& cutOff) {
+  for (Clock::time_point now = Clock::now(); now < until && !cutOff; now = Clock::now())
+    std::this_thread::sleep_for(std::min<Clock::duration>(until - now, kCutOffPoll));
+}
+
 // PortAudio is initialised once for the process and never terminated while
 // a stream may still exist.
 bool InitialisePortAudio() {
@@ -28,6 +34,9 @@ bool InitialisePortAudio() {
   return ready;
 }
 
+// A blocking stream, started for each utterance. An utterance never ends
+// before its length has passed, also on a device that takes samples faster
+// than it plays them; a device that fails goes on in time without sound.
 class PortAudioOutput final : public VoiceOutput {
  public:
   PortAudioOutput(PaStream* stream, int deviceRate, int channels)
@@ -38,14 +47,30 @@ class PortAudioOutput final : public VoiceOutput {
   }
 
   void Begin(int sampleRate) override {
-    speechRate_ = sampleRate;
-    resampler_.Reset(sampleRate, deviceRate_, channels_);
+    speechRate_ = sampleRate > 0 ? sampleRate : 22050;
+    resampler_.Reset(speechRate_, deviceRate_, channels_);
+    start_ = Clock::now();
+    samples_ = 0;
     failed_ = Pa_StartStream(stream_) != paNoError;
-    if (failed_) fallback_.Begin(sampleRate);
   }
 
   void Write(const qint16* samples, int count, const std::atomic<bool>& cutOff) override {
-    if (failed_) return fallback_.Write(samples, count, cutOff);
+    if (!failed_) WriteToDevice(samples, count, cutOff);
+    if (failed_) SleepUntil(start_ + DurationOf(samples_, speechRate_), cutOff);
+    samples_ += count;
+  }
+
+  void End(const std::atomic<bool>& cutOff) override {
+    if (cutOff) {
+      if (!failed_) Pa_AbortStream(stream_);
+      return;
+    }
+    if (!failed_) Pa_StopStream(stream_);  // returns once the queued samples have been played
+    SleepUntil(start_ + DurationOf(samples_, speechRate_), cutOff);
+  }
+
+ private:
+  void WriteToDevice(const qint16* samples, int count, const std::atomic<bool>& cutOff) {
     frames_.clear();
     resampler_.Convert(samples, count, frames_);
     // Small pieces, so that a cut-off is heard within a few milliseconds.
@@ -55,33 +80,23 @@ class PortAudioOutput final : public VoiceOutput {
       const int n = std::min(piece, total - done);
       const PaError error = Pa_WriteStream(stream_, frames_.data() + size_t(done) * channels_, n);
       if (error != paNoError && error != paOutputUnderflowed) {
-        // The device went away: keep time without it for the rest.
         failed_ = true;
         Pa_AbortStream(stream_);
-        fallback_.Begin(speechRate_);
         return;
       }
       done += n;
     }
   }
 
-  void End(const std::atomic<bool>& cutOff) override {
-    if (failed_) return fallback_.End(cutOff);
-    if (cutOff)
-      Pa_AbortStream(stream_);
-    else
-      Pa_StopStream(stream_);  // returns once the queued samples have been played
-  }
-
- private:
   PaStream* stream_;
   int deviceRate_;
   int channels_;
   int speechRate_ = 22050;
   SpeechResampler resampler_;
   std::vector<qint16> frames_;
+  Clock::time_point start_;
+  qint64 samples_ = 0;  // speech samples of this utterance so far
   bool failed_ = false;
-  TimedVoiceOutput fallback_;
 };
 
 PaStream* OpenStream(PaDeviceIndex device, int channels, int rate) {
@@ -115,9 +130,7 @@ void TimedVoiceOutput::Write(const qint16*, int count, const std::atomic<bool>& 
 void TimedVoiceOutput::End(const std::atomic<bool>& cutOff) { WaitUntilHeard(written_, cutOff); }
 
 void TimedVoiceOutput::WaitUntilHeard(qint64 samples, const std::atomic<bool>& cutOff) const {
-  const Clock::time_point heard = start_ + DurationOf(samples, sampleRate_);
-  for (Clock::time_point now = Clock::now(); now < heard && !cutOff; now = Clock::now())
-    std::this_thread::sleep_for(std::min<Clock::duration>(heard - now, kCutOffPoll));
+  SleepUntil(start_ + DurationOf(samples, sampleRate_), cutOff);
 }
 
 void SpeechResampler::Reset(int fromRate, int toRate, int channels) {
