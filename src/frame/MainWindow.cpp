@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -27,6 +29,8 @@
 #include "lexicon/PlaylistPage.h"
 #include "lexicon/UserStores.h"
 #include "platform/DesktopLauncher.h"
+#include "speech/CSREngine.h"
+#include "speech/EspeakVoice.h"
 #include "platform/TimerHost.h"
 #include "player/CVLCPlayer.h"
 #include "player/LessonMode.h"
@@ -95,6 +99,13 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   connect(status_, &FrameStatusBar::programFolderClicked, this, [this] { OpenExternally(app_.paths.programFolder); });
   connect(status_, &FrameStatusBar::homePageClicked, this, [this] { OpenExternally(config_.homePage); });
 
+  // The voices: made now, started by the second start-up step.
+  speechTimers_ = std::make_unique<QtTimerHost>([this](int id) { speech_->OnTimer(id); });
+  speech_ = std::make_unique<CSREngine>(app_, *speechTimers_, std::make_unique<EspeakVoice>());
+  speech_->SetView(this);
+  speech_->Register(router_);
+  controller_->createVoices = [this] { return speech_->StartVoices(); };
+
   // Look-ups: the local lexicon first when chosen, else the dictionary
   // window (its browser is made at the first look-up).
   lexicon_ = std::make_unique<Lexicon>(app_);
@@ -102,6 +113,9 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   dictionary_ = std::make_unique<DictionaryLookup>(
       app_, DictionaryAddresses{config_.bingDictionary, config_.youdaoDictionary, config_.baiduDictionary});
   dictionary_->lookupMeaning = [this](const QString& word) { return lexicon_->LookupMeaning(word); };
+  dictionary_->localDefinitionPage = [this](const QString& word) {
+    return lexicon_->WriteDefinitionPage(word) ? app_.paths.dictWordHtml : QString();
+  };
   dictionary_->showDictionary = [this](const QUrl& address) {
     dictionaryWindow_->ShowAddress(
         QRect(200, 100, qMax(400, app_.screenWidth - 400), qMax(300, app_.screenHeight - 200)), address);
@@ -110,7 +124,7 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   dictionaryWindow_ = std::make_unique<DictionaryWindow>();
 
   // The pages of the modes whose activities exist.
-  lesson_ = std::make_unique<LessonMode>(app_, router_, *controller_);
+  lesson_ = std::make_unique<LessonMode>(app_, router_, *controller_, speech_.get());
   lesson_->SetDictionary(dictionary_.get());
   lesson_->SetUserStores(userStores_.get());
   pages_->SetPage(4, lesson_->page());
@@ -120,7 +134,7 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   machineReadingPage_ = new MachineReadingPage;
   pages_->SetPage(9, machineReadingPage_);
   machineReadingTimers_ = std::make_unique<QtTimerHost>([this](int id) { machineReading_->OnTimer(id); });
-  machineReading_ = std::make_unique<MachineReading>(app_, *machineReadingTimers_, *machineReadingPage_, nullptr);
+  machineReading_ = std::make_unique<MachineReading>(app_, *machineReadingTimers_, *machineReadingPage_, speech_.get());
   machineReading_->clipboardText = [] { return QGuiApplication::clipboard()->text(); };
   machineReading_->chooseTextFile = [this] {
     return QFileDialog::getOpenFileName(this, QStringLiteral("文本文件"), app_.paths.programFolder,
@@ -160,6 +174,7 @@ MainWindow::~MainWindow() {
   // The pages belong to the stacked pages; the logic over them goes first.
   machineReading_.reset();
   lesson_.reset();
+  speech_.reset();  // its worker ends before the app goes
 }
 
 void MainWindow::Start() { controller_->Start(); }
@@ -190,6 +205,24 @@ void MainWindow::ChooseColour(int commandId) {
   const QColor chosen = QColorDialog::getColor(initial, this, QStringLiteral("字幕颜色"));
   if (chosen.isValid()) router_.runText(commandId, chosen.name());
   ribbon_->UpdateCommandStates();
+}
+
+bool MainWindow::ShowVoiceLists(const VoiceComboLists& lists) {
+  QComboBox* chinese = ribbon_->combo(kCmdChineseVoice);
+  QComboBox* english = ribbon_->combo(kCmdEnglishVoice);
+  if (!chinese || !english) return false;
+  for (auto [box, names] : {std::pair{chinese, &lists.chinese}, std::pair{english, &lists.english}}) {
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(*names);
+    if (box->count() > 0) box->setCurrentIndex(0);
+  }
+  return true;
+}
+
+std::optional<QString> MainWindow::VoiceComboText(int commandId) const {
+  if (!ribbon_->combo(commandId)) return std::nullopt;
+  return ribbon_->comboText(commandId);
 }
 
 // FrameView

@@ -11,6 +11,7 @@
 #include "app/ProgramConfig.h"
 #include "frame/CommandRouter.h"
 #include "frame/FrameView.h"
+#include "speech/VoiceComboView.h"
 
 namespace qm {
 
@@ -19,6 +20,7 @@ class CVLCPlayer;
 class FrameCommandSet;
 class FrameController;
 class FrameStatusBar;
+class CSREngine;
 class DictionaryLookup;
 class DictionaryWindow;
 class Lexicon;
@@ -32,7 +34,7 @@ class ModePages;
 class QtTimerHost;
 class RibbonBar;
 
-class MainWindow final : public QMainWindow, public FrameView {
+class MainWindow final : public QMainWindow, public FrameView, public VoiceComboView {
   Q_OBJECT
 
  public:
@@ -58,6 +60,12 @@ class MainWindow final : public QMainWindow, public FrameView {
 
   // The pupil's click on the category of a mode (1 to 9 with a category).
   bool ChooseModeCategory(int mode);
+
+  CSREngine& speech() { return *speech_; }
+
+  // VoiceComboView: the engine boxes of the ribbon.
+  bool ShowVoiceLists(const VoiceComboLists& lists) override;
+  std::optional<QString> VoiceComboText(int commandId) const override;
 
   // FrameView
   void ShowMaximised() override;
@@ -104,6 +112,8 @@ class MainWindow final : public QMainWindow, public FrameView {
   RibbonBar* ribbon_ = nullptr;
   ModePages* pages_ = nullptr;
   FrameStatusBar* status_ = nullptr;
+  std::unique_ptr<QtTimerHost> speechTimers_;
+  std::unique_ptr<CSREngine> speech_;
   std::unique_ptr<Lexicon> lexicon_;
   std::unique_ptr<UserStores> userStores_;
   std::unique_ptr<DictionaryLookup> dictionary_;

@@ -46,6 +46,14 @@ void DictionaryLookup::Register(CommandRouter& router) {
 }
 
 void DictionaryLookup::OpenOnlineDictionary(const QString& word) {
+  if (!showDictionary) return;
+  if (app_.InternetOnline == 0 && !word.trimmed().isEmpty() && localDefinitionPage) {
+    const QString page = localDefinitionPage(word.trimmed());
+    if (!page.isEmpty()) {
+      showDictionary(QUrl::fromLocalFile(page));
+      return;
+    }
+  }
   if (showDictionary) showDictionary(OnlineDictionaryAddress(app_.settings.onlineDictionary, bases_, word.trimmed()));
 }
 

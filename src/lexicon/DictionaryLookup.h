@@ -44,12 +44,17 @@ class DictionaryLookup {
   // The local meaning of a word (the lexicon's LookupMeaning); unset means
   // there is no local dictionary.
   std::function<QString(const QString& word)> lookupMeaning;
+  // Writes the local dictionary page of a word and gives its file; empty
+  // when the local dictionary has no article. Used while offline.
+  std::function<QString(const QString& word)> localDefinitionPage;
   // Shows the dictionary window at the address (the window is the view's).
   std::function<void(const QUrl& address)> showDictionary;
 
   void Register(CommandRouter& router);
 
-  // "在线词典" and the look-ups that go online directly.
+  // "在线词典" and the look-ups that go online directly. Without a
+  // connection a word with a local article shows the local page instead of
+  // the browser's error page.
   void OpenOnlineDictionary(const QString& word);
   // A selection: the local meaning as a notice when the local source is
   // chosen and knows the word, else the online dictionary. Returns the

@@ -73,7 +73,8 @@ QString TrackName(const QString& entry) { return entry.left(entry.lastIndexOf(QS
 
 }  // namespace
 
-LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, QObject* parent)
+LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, SpeechEngine* speech,
+                       QObject* parent)
     : QObject(parent), app_(app), router_(router), frame_(frame) {
   library_ = std::make_unique<LessonLibrary>(app_.paths, app_.libraryRoots, app_.channel);
   player_ = std::make_unique<CVLCPlayer>(app_.paths.programFolder);
@@ -82,7 +83,7 @@ LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameController&
       ProgramSubtitleFiles{app_.paths.scriptBothAss, app_.paths.scriptEngAss, app_.paths.scriptChnAss});
   page_ = new LessonPage(*library_, router_);
   textView_ = std::make_unique<LessonTextAdapter>(*page_->lessonText(), *page_->wordPanel());
-  loop_ = std::make_unique<SentenceLoop>(app_, *player_, *timers_, *textView_);
+  loop_ = std::make_unique<SentenceLoop>(app_, *player_, *timers_, *textView_, speech);
 
   SentenceLoopHooks& hooks = loop_->hooks;
   hooks.loadPlayScript = [this] { return LoadScriptForMedium(); };

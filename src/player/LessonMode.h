@@ -25,12 +25,15 @@ class LessonTextAdapter;
 class ProgramSubtitleWriter;
 class QtTimerHost;
 class SentenceLoop;
+class SpeechEngine;
 
 class LessonMode : public QObject {
   Q_OBJECT
 
  public:
-  LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, QObject* parent = nullptr);
+  // speech may be null (no voices): reading the Chinese aloud stays off.
+  LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, SpeechEngine* speech,
+             QObject* parent = nullptr);
   ~LessonMode() override;
 
   // The page the frame shows for mode 4; the frame's pages own it.

@@ -44,6 +44,7 @@ class DictionaryLookupTest : public ::testing::Test {
     lookup.lookupMeaning = [](const QString& word) { return word == u"apple"_s ? u"n. 苹果"_s : QString(); };
     lookup.showDictionary = [this](const QUrl& address) { shown.push_back(address.toString()); };
     lookup.Register(router);
+    app.InternetOnline = 1;  // online unless a test says otherwise
   }
   test::TestProgramFolder folder;
   CZAZedIzApp app;
@@ -70,6 +71,19 @@ TEST_F(DictionaryLookupTest, LocalMeaningFirstWhenChosenElseOnline) {
   lookup.LookUpSelection(u"苹果"_s);
   lookup.LookUpSelection(u"   "_s);
   EXPECT_EQ(shown.size(), 2u) << "Chinese and empty selections look nothing up";
+}
+
+TEST_F(DictionaryLookupTest, OfflineWordsWithALocalArticleShowTheLocalPage) {
+  lookup.localDefinitionPage = [](const QString& word) {
+    return word == u"apple"_s ? u"/tmp/dictword.html"_s : QString();
+  };
+  app.InternetOnline = 0;
+  lookup.OpenOnlineDictionary(u"apple"_s);
+  lookup.OpenOnlineDictionary(u"zebra"_s);
+  app.InternetOnline = 1;
+  lookup.OpenOnlineDictionary(u"apple"_s);
+  EXPECT_EQ(shown, (std::vector<QString>{u"file:///tmp/dictword.html"_s, u"https://bing.test/dict/search?q=zebra"_s,
+                                         u"https://bing.test/dict/search?q=apple"_s}));
 }
 
 TEST_F(DictionaryLookupTest, RibbonChoicesAndTheirCheckMarks) {

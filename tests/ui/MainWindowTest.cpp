@@ -122,6 +122,22 @@ TEST_F(MainWindowTest, StartUpShowsTheLessonPageTheStatusLineAndTheNotice) {
   EXPECT_EQ(window_->noticeWindow().renderer().fillColor1(), QColor(0x00, 0xCD, 0x00));
   // Desktop subtitles are off by default: the window stays hidden.
   EXPECT_FALSE(window_->desktopWindow().isVisible());
+
+  // The voices are made by the second step: English voices in the English
+  // box, the Mandarin voice in the Chinese box, and reading can start.
+  EXPECT_EQ(app_.VoicesReady.load(), 1);
+  QComboBox* english = window_->ribbon().combo(33058);
+  QComboBox* chinese = window_->ribbon().combo(33055);
+  ASSERT_TRUE(english && chinese);
+  ASSERT_GT(english->count(), 0);
+  ASSERT_GT(chinese->count(), 0);
+  for (int i = 0; i < english->count(); ++i)
+    EXPECT_TRUE(english->itemText(i).startsWith(u"[美]"_s) || english->itemText(i).startsWith(u"[英]"_s))
+        << english->itemText(i).toStdString();
+  EXPECT_TRUE(chinese->itemText(0).startsWith(u"[中]"_s)) << chinese->itemText(0).toStdString();
+  window_->ribbon().UpdateCommandStates();
+  EXPECT_TRUE(window_->ribbon().action(32939)->isEnabled()) << "机器朗读 播放";
+  EXPECT_TRUE(window_->ribbon().action(32949)->isEnabled()) << "播放中文";
 }
 
 TEST_F(MainWindowTest, CategoryClicksSwitchModesUnlessATaskRuns) {
