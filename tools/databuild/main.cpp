@@ -5,7 +5,7 @@
 // Steps run in the order listed below; without --step every step runs.
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 
 #include "CommonHanZiStep.h"
 #include "ProgramFolderStep.h"
+#include "Recordings.h"
 
 namespace {
 
@@ -26,6 +27,13 @@ const std::vector<Step>& Steps() {
   static const std::vector<Step> steps = {
       {"folders", [](const QString& out, const QString&) { return qm::databuild::CreateProgramFolders(out); }},
       {"commonhanzi", [](const QString& out, const QString&) { return qm::databuild::WriteCommonHanZi(out); }},
+      // Recordings, pictures, sample lessons and fixed files; the sentence
+      // recordings fill the sentence stores the text steps wrote.
+      {"recordings", [](const QString& out, const QString& profile) {
+         return qm::databuild::WritePronunciationStores(out, profile);
+       }},
+      {"alphabet", [](const QString& out, const QString&) { return qm::databuild::WriteAlphabetStore(out); }},
+      {"sentenceaudio", [](const QString& out, const QString&) { return qm::databuild::FillSentenceAudio(out); }},
   };
   return steps;
 }
@@ -33,7 +41,10 @@ const std::vector<Step>& Steps() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // Pictures are painted with Qt's fonts, which need a GUI application; the
+  // builder runs without a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Writes the program's data into a program folder."));
   parser.addHelpOption();
