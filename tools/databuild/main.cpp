@@ -15,6 +15,7 @@
 #include "CommonHanZiStep.h"
 #include "ProgramFolderStep.h"
 #include "Recordings.h"
+#include "SampleLessons.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ const std::vector<Step>& Steps() {
        }},
       {"alphabet", [](const QString& out, const QString&) { return qm::databuild::WriteAlphabetStore(out); }},
       {"sentenceaudio", [](const QString& out, const QString&) { return qm::databuild::FillSentenceAudio(out); }},
+      {"lessons", [](const QString& out, const QString& profile) {
+         return qm::databuild::WriteSampleLessons(out, profile);
+       }},
   };
   return steps;
 }
