@@ -14,6 +14,8 @@
 
 #include "CommonHanZiStep.h"
 #include "ProgramFolderStep.h"
+#include "FixedFiles.h"
+#include "Pictures.h"
 #include "Recordings.h"
 #include "SampleLessons.h"
 
@@ -38,6 +40,14 @@ const std::vector<Step>& Steps() {
       {"lessons", [](const QString& out, const QString& profile) {
          return qm::databuild::WriteSampleLessons(out, profile);
        }},
+      {"pictures", [](const QString& out, const QString& profile) {
+         return qm::databuild::WriteWordPictures(out, profile);
+       }},
+      {"wordimages", [](const QString& out, const QString& profile) {
+         return qm::databuild::WriteWordImageStores(out, profile);
+       }},
+      {"fixedfiles", [](const QString& out, const QString&) { return qm::databuild::WriteFixedFiles(out); }},
+      {"help", [](const QString& out, const QString&) { return qm::databuild::WriteHelpPdf(out); }},
   };
   return steps;
 }
