@@ -14,6 +14,9 @@
 
 #include "CommonHanZiStep.h"
 #include "ProgramFolderStep.h"
+#include "ListsStep.h"
+#include "LexiconStoresStep.h"
+#include "SentenceStoresStep.h"
 #include "FixedFiles.h"
 #include "Pictures.h"
 #include "Recordings.h"
@@ -30,6 +33,19 @@ const std::vector<Step>& Steps() {
   static const std::vector<Step> steps = {
       {"folders", [](const QString& out, const QString&) { return qm::databuild::CreateProgramFolders(out); }},
       {"commonhanzi", [](const QString& out, const QString&) { return qm::databuild::WriteCommonHanZi(out); }},
+      // The word stores, sentence stores, text lists and recogniser files.
+      {"lexicon", [](const QString& out, const QString& profile) {
+         return qm::databuild::RunLexiconStep(out, profile);
+       }},
+      {"sentences", [](const QString& out, const QString& profile) {
+         return qm::databuild::WriteSentenceStores(qm::databuild::DefaultSources(), out, profile);
+       }},
+      {"lists", [](const QString& out, const QString& profile) {
+         return qm::databuild::WriteTextLists(qm::databuild::DefaultSources(), out, profile);
+       }},
+      {"speech", [](const QString& out, const QString& profile) {
+         return qm::databuild::WriteSpeechFiles(qm::databuild::DefaultSources(), out, profile);
+       }},
       // Recordings, pictures, sample lessons and fixed files; the sentence
       // recordings fill the sentence stores the text steps wrote.
       {"recordings", [](const QString& out, const QString& profile) {

@@ -10,6 +10,7 @@
 //   qmtool [--data-dir DIR] lexicon relations MODE WORD        (MODE 0 to 3)
 //   qmtool [--data-dir DIR] userdata wordbook list|add WORD|remove WORD
 //   qmtool [--data-dir DIR] userdata studylog
+//   qmtool [--data-dir DIR] data check [--core-list FILE] [--goals|--no-goals]
 //
 // Output is UTF-8. Scratch files go to a private temporary folder, so a
 // running program's own scratch files are never disturbed.
@@ -26,6 +27,7 @@
 #include "app/CZAZedIzApp.h"
 #include "app/ProgramFolder.h"
 #include "app/StartupLists.h"
+#include "DataCheck.h"
 #include "lexicon/Lexicon.h"
 #include "lexicon/LexiconKeys.h"
 #include "lexicon/UserStores.h"
@@ -61,7 +63,8 @@ const char kUsage[] =
     "WORD-or-SENTENCE\n"
     "       qmtool [--data-dir DIR] lexicon relations MODE WORD   (MODE 0 to 3)\n"
     "       qmtool [--data-dir DIR] userdata wordbook list|add WORD|remove WORD\n"
-    "       qmtool [--data-dir DIR] userdata studylog\n";
+    "       qmtool [--data-dir DIR] userdata studylog\n"
+    "       qmtool [--data-dir DIR] data check [--core-list FILE] [--goals|--no-goals]\n";
 
 int Usage() {
   Err() << kUsage;
@@ -271,6 +274,36 @@ int RunUserData(const QString& dataDir, const QStringList& args) {
   return Usage();
 }
 
+// qmtool data check: every store and list of the program folder, the
+// coverage of the core list and the size of every store; exit code 1 when a
+// check fails.
+int RunDataCheck(const QString& dataDir, QStringList args) {
+  if (args.isEmpty() || args.takeFirst() != QLatin1String("check")) return Usage();
+  qm::databuild::DataCheckOptions options;
+  options.programFolder = qm::ResolveProgramFolder(dataDir);
+  while (!args.isEmpty()) {
+    const QString option = args.takeFirst();
+    if (option == QLatin1String("--goals")) {
+      options.goals = true;
+    } else if (option == QLatin1String("--no-goals")) {
+      options.goals = false;
+    } else if (option == QLatin1String("--core-list") && !args.isEmpty()) {
+      options.coreList = args.takeFirst();
+    } else {
+      return Usage();
+    }
+  }
+  const qm::databuild::DataCheckResult result = qm::databuild::CheckProgramFolder(options);
+  Out() << "program folder: " << options.programFolder << '\n';
+  for (const QString& line : result.report) Out() << line << '\n';
+  Out().flush();
+  for (const QString& failure : result.failures) Err() << "check failed: " << failure << '\n';
+  Err().flush();
+  Out() << (result.passed() ? "data check passed\n" : "data check FAILED\n");
+  Out().flush();
+  return result.passed() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -296,6 +329,7 @@ int main(int argc, char** argv) {
   }
   if (!args.isEmpty() && args[0] == QLatin1String("lexicon")) return RunLexicon(dataDir, args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("userdata")) return RunUserData(dataDir, args.mid(1));
+  if (!args.isEmpty() && args[0] == QLatin1String("data")) return RunDataCheck(dataDir, args.mid(1));
   if (args.size() != 3) return Usage();
 
   ToolContext context(dataDir);

@@ -1,0 +1,217 @@
+#include "LexiconEntries.h"
+
+#include <QHash>
+
+#include "Phonetics.h"
+#include "WordNet.h"
+#include "lexicon/LexiconKeys.h"
+
+namespace qm::databuild {
+
+namespace {
+
+constexpr int kSensesPerClass = 3;
+constexpr int kSynonymSenses = 2;
+constexpr int kSynonymLimit = 5;
+constexpr int kAntonymLimit = 3;
+constexpr int kExamplesPerEntry = 3;
+
+struct ClassLabel {
+  const char* partOfSpeech;  // the label a sense is shown with
+  WordClass wordClass;
+};
+constexpr ClassLabel kNoun{"n.", WordClass::Noun};
+constexpr ClassLabel kVerb{"v.", WordClass::Verb};
+constexpr ClassLabel kAdjective{"adj.", WordClass::Adjective};
+constexpr ClassLabel kAdverb{"adv.", WordClass::Adverb};
+
+// The WordNet classes to read for an entry: those the parts of speech of its
+// meaning stand for, in that order (a numeral is read as adjective and noun,
+// an abbreviation as noun); a phrase or a word without labels takes every
+// class. Pronouns, prepositions and the like have no WordNet senses.
+QList<ClassLabel> ClassesOf(const LexiconEntry& entry) {
+  QList<ClassLabel> classes;
+  auto add = [&classes](const ClassLabel& c) {
+    for (const ClassLabel& have : classes)
+      if (have.wordClass == c.wordClass) return;
+    classes.append(c);
+  };
+  const QStringList parts = PartsOfSpeech(entry.meaning);
+  for (const QString& part : parts) {
+    if (part == QLatin1String("n.") || part == QLatin1String("abbr.")) add(kNoun);
+    else if (part == QLatin1String("v.")) add(kVerb);
+    else if (part == QLatin1String("adj.")) add(kAdjective);
+    else if (part == QLatin1String("adv.")) add(kAdverb);
+    else if (part == QLatin1String("num.")) {
+      add(kAdjective);
+      add(kNoun);
+    }
+  }
+  if (classes.isEmpty() && (entry.phrase || parts.isEmpty()))
+    for (const ClassLabel& c : {kNoun, kVerb, kAdjective, kAdverb}) add(c);
+  return classes;
+}
+
+// A synonym or antonym worth showing a pupil: one everyday word.
+bool IsPlainRelation(const QString& word, const EntrySources& with) {
+  if (word.contains(u' ')) return false;
+  return !with.dictionary || with.dictionary->contains(word);
+}
+
+QString TypographicApostrophes(QString text) { return text.replace(u'\'', u'’'); }
+
+}  // namespace
+
+void Enrich(LexiconEntry& entry, const CoreWord* coreWord, const EntrySources& with) {
+  if (with.ipa) {
+    entry.american = with.ipa->transcribe(entry.headword, Accent::American);
+    entry.british = with.ipa->transcribe(entry.headword, Accent::British);
+  }
+  if (coreWord && with.forms) entry.forms = with.forms->forms(*coreWord);
+  if (!with.wordNet) return;
+  WordNet& wordNet = *with.wordNet;
+  const QString lemma = entry.headword;
+  for (const ClassLabel& c : ClassesOf(entry)) {
+    const QList<qint64> offsets = wordNet.senses(lemma, c.wordClass);
+    for (qsizetype s = 0; s < offsets.size() && s < kSensesPerClass; ++s) {
+      const auto synset = wordNet.synset(offsets[s], c.wordClass);
+      if (!synset || synset->definition.isEmpty()) continue;
+      entry.senses.append({QString::fromLatin1(c.partOfSpeech), synset->definition, synset->examples.mid(0, 1)});
+    }
+    // A noun's second sense is often another thing (the apple tree): nouns
+    // take the synonyms of their first sense only.
+    const int synonymSenses = c.wordClass == WordClass::Noun ? 1 : kSynonymSenses;
+    for (const QString& s : wordNet.synonyms(lemma, c.wordClass, synonymSenses, kSynonymLimit * 4))
+      if (IsPlainRelation(s, with) && !entry.synonyms.contains(s) && entry.synonyms.size() < kSynonymLimit)
+        entry.synonyms.append(s);
+    for (const QString& a : wordNet.antonyms(lemma, c.wordClass, kSensesPerClass, kAntonymLimit * 2))
+      if (IsPlainRelation(a, with) && !entry.antonyms.contains(a) && entry.antonyms.size() < kAntonymLimit)
+        entry.antonyms.append(a);
+  }
+}
+
+QList<LexiconEntry> BuildCoreEntries(const CoreSource& source, const EntrySources& with) {
+  QList<LexiconEntry> entries;
+  QHash<QString, qsizetype> byKey;
+
+  // Sentences with translations, for the examples of every entry.
+  QList<TranslatedSentence> sentences;
+  QHash<QString, QList<qsizetype>> dedicated;  // core word → its own example sentences
+  for (const ExampleSentence& e : source.examples) {
+    dedicated[e.word].append(sentences.size());
+    sentences.append({e.english, e.chinese});
+  }
+  for (const DialogPair& d : source.dialogs) {
+    if (!d.questionChinese.isEmpty()) sentences.append({d.question, d.questionChinese});
+    if (!d.replyChinese.isEmpty()) sentences.append({d.reply, d.replyChinese});
+  }
+  QList<QString> sentenceKeys;
+  for (const TranslatedSentence& s : sentences) sentenceKeys.append(MakeSentenceKey(s.english));
+
+  auto examplesFor = [&](const QString& headword) {
+    QList<TranslatedSentence> found;
+    for (qsizetype i : dedicated.value(headword)) found.append(sentences[i]);
+    const QString key = MakeSentenceKey(SpeakableText(headword));
+    for (qsizetype i = 0; i < sentences.size() && found.size() < kExamplesPerEntry; ++i) {
+      if (!sentenceKeys[i].contains(key)) continue;
+      bool taken = false;
+      for (const TranslatedSentence& f : found) taken = taken || f.english == sentences[i].english;
+      if (!taken) found.append(sentences[i]);
+    }
+    return found.mid(0, kExamplesPerEntry);
+  };
+
+  auto add = [&](const QString& headword, const QString& meaning, bool phrase, const CoreWord* coreWord) {
+    const QString key = MakeWordKey(headword);
+    if (const auto at = byKey.constFind(key); at != byKey.cend()) {
+      LexiconEntry& existing = entries[*at];
+      if (!existing.meaning.contains(meaning)) existing.meaning += QStringLiteral("；") + meaning;
+      return;
+    }
+    LexiconEntry entry;
+    entry.headword = headword;
+    entry.meaning = meaning;
+    entry.phrase = phrase;
+    Enrich(entry, coreWord, with);
+    entry.examples = examplesFor(headword);
+    byKey.insert(key, entries.size());
+    entries.append(entry);
+  };
+  for (const CoreWord& w : source.words) add(w.word, w.meaning, false, &w);
+  for (const CorePhrase& p : source.phrases) add(p.phrase, p.meaning, true, nullptr);
+  return entries;
+}
+
+QString RelationText(const LexiconEntry& entry) {
+  QStringList lines;
+  for (const FormLine& f : entry.forms) lines.append(f.label + u':' + f.form);
+  if (!entry.synonyms.isEmpty()) lines.append(QStringLiteral("同义词:") + entry.synonyms.join(QStringLiteral(", ")));
+  if (!entry.antonyms.isEmpty()) lines.append(QStringLiteral("反义词:") + entry.antonyms.join(QStringLiteral(", ")));
+  return lines.join(u'\n');
+}
+
+QString FormLinesText(const LexiconEntry& entry) {
+  QString text;
+  for (const FormLine& f : entry.forms) text += f.label + u':' + f.form + u'\n';
+  return text;
+}
+
+QString DetailText(const LexiconEntry& entry) {
+  QStringList lines{entry.meaning};
+  for (const EnglishSense& s : entry.senses.mid(0, 2))
+    lines.append(QStringLiteral("【释义】") + s.partOfSpeech + u' ' + s.definition);
+  for (const TranslatedSentence& e : entry.examples.mid(0, 2))
+    lines.append(QStringLiteral("【例句】") + e.english + u' ' + e.chinese);
+  return TypographicApostrophes(lines.join(u'\n'));
+}
+
+QString DictionaryArticle(const LexiconEntry& entry) {
+  QStringList lines{entry.headword};
+  QStringList sounds;
+  if (!entry.american.isEmpty()) sounds.append(QStringLiteral("美 [") + entry.american + u']');
+  if (!entry.british.isEmpty()) sounds.append(QStringLiteral("英 [") + entry.british + u']');
+  if (!sounds.isEmpty()) lines.append(sounds.join(QStringLiteral("    ")));
+  lines.append(entry.meaning);
+  if (!entry.forms.isEmpty()) {
+    QStringList forms;
+    for (const FormLine& f : entry.forms) forms.append(f.label + QStringLiteral("：") + f.form);
+    lines.append(forms.join(QStringLiteral("；")));
+  }
+  if (!entry.senses.isEmpty()) {
+    lines.append(QString());
+    lines.append(QStringLiteral("【英文释义】"));
+    QString lastPart;
+    int number = 0;
+    for (const EnglishSense& s : entry.senses) {
+      number = s.partOfSpeech == lastPart ? number + 1 : 1;
+      lastPart = s.partOfSpeech;
+      lines.append(QStringLiteral("%1 %2. %3").arg(s.partOfSpeech).arg(number).arg(s.definition));
+      for (const QString& example : s.examples) lines.append(QStringLiteral("    e.g. ") + example);
+    }
+  }
+  if (!entry.examples.isEmpty()) {
+    lines.append(QString());
+    lines.append(QStringLiteral("【例句】"));
+    for (const TranslatedSentence& e : entry.examples) {
+      lines.append(e.english);
+      lines.append(e.chinese);
+    }
+  }
+  if (!entry.synonyms.isEmpty() || !entry.antonyms.isEmpty()) lines.append(QString());
+  if (!entry.synonyms.isEmpty()) lines.append(QStringLiteral("【同义词】") + entry.synonyms.join(QStringLiteral(", ")));
+  if (!entry.antonyms.isEmpty()) lines.append(QStringLiteral("【反义词】") + entry.antonyms.join(QStringLiteral(", ")));
+  return StoreApostrophes(lines.join(QStringLiteral("\\n")));
+}
+
+QString EnglishExplanation(const LexiconEntry& entry) {
+  QStringList parts;
+  QString lastPart;
+  for (const EnglishSense& s : entry.senses) {
+    if (s.partOfSpeech == lastPart) continue;
+    lastPart = s.partOfSpeech;
+    parts.append(s.partOfSpeech + u' ' + s.definition);
+  }
+  return parts.join(QStringLiteral("; "));
+}
+
+}  // namespace qm::databuild
