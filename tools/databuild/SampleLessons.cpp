@@ -76,11 +76,15 @@ QByteArray SrtFile(const QList<TimedLine>& lines) {
 }
 
 QByteArray LrcFile(const QString& title, const QList<TimedLine>& lines) {
-  // Tags of three letters are not timed lines for the reader; each timed
-  // line carries the English and, after a space, the Chinese text.
+  // Tags of two letters are not timed lines for the reader. Each timed line
+  // carries the English; the Chinese follows on a line without a tag, which
+  // the reader joins to it. (On the timed line itself, a Chinese text that
+  // starts with one character and a comma would be taken as English.)
   QString text = QStringLiteral("[ti:%1]\r\n[by:启明小学英语学习软件]\r\n").arg(title);
-  for (const TimedLine& line : lines)
-    text += FormatLrcTime(line.startMs) + line.english + u' ' + line.chinese + QStringLiteral("\r\n");
+  for (const TimedLine& line : lines) {
+    text += FormatLrcTime(line.startMs) + line.english + QStringLiteral("\r\n");
+    if (!line.chinese.isEmpty()) text += line.chinese + QStringLiteral("\r\n");
+  }
   return Cp936Encode(text);
 }
 
