@@ -86,6 +86,12 @@ QString PlaceStressMarks(const QString& word) {
     tokens.removeIf([](const QString& token) { return IsStress(token[0]); });
     return tokens.join(QString());
   }
+  // A word of several syllables with only a secondary stress (any) has its
+  // main stress there.
+  if (!tokens.contains(QString(QChar(kPrimary)))) {
+    const qsizetype secondary = tokens.indexOf(QString(QChar(kSecondary)));
+    if (secondary >= 0) tokens[secondary] = QString(QChar(kPrimary));
+  }
   for (qsizetype i = 0; i < tokens.size(); ++i) {
     if (!IsStress(tokens[i][0])) continue;
     qsizetype start = i;
@@ -121,12 +127,23 @@ QString SpeakableText(const QString& entry) {
 QString DictionaryIpa(const QString& espeakIpa, Accent accent, const QString& spelling) {
   QString ipa = espeakIpa.simplified();
   ipa = WithFlapsResolved(ipa, spelling);
+  if (accent == Accent::American) {
+    ipa.replace(QStringLiteral("ɚɹ"), QStringLiteral("əɹ"));  // arrive: not "ərr"
+    ipa.replace(QStringLiteral("iəɹ"), QStringLiteral("ɪɹ"));  // hero, near
+    ipa.replace(QStringLiteral("oː"), QStringLiteral("ɔː"));   // more
+  } else {
+    ipa.replace(QStringLiteral("iə"), QStringLiteral("ɪə"));  // year, here
+  }
   ipa.replace(u'ɹ', u'r');
   ipa.replace(u'ᵻ', u'ɪ');
   ipa.replace(u'ɐ', u'ə');
   ipa.replace(u'ɬ', u'l');
   ipa.replace(u'ɫ', u'l');
-  ipa.remove(u'ʔ');
+  // A glottal stop stands for a t (button, written); a syllabic consonant
+  // is written with its schwa.
+  ipa.replace(u'ʔ', u't');
+  for (const char16_t consonant : {u'n', u'l', u'm'})
+    ipa.replace(QString(QChar(consonant)) + QChar(0x0329), u'ə' + QString(QChar(consonant)));
   ipa.remove(QChar(0x0329));  // syllabic mark
   ipa.remove(QChar(0x0361));  // tie bars
   ipa.remove(QChar(0x035C));
@@ -170,7 +187,7 @@ bool IpaTranscriber::select(Accent accent) {
   if (selected_ == wanted) return true;
   espeak_VOICE voice;
   std::memset(&voice, 0, sizeof voice);
-  voice.languages = accent == Accent::American ? "en-us" : "en-gb";
+  voice.languages = accent == Accent::American ? "en-us" : "en-gb-x-rp";
   if (espeak_SetVoiceByProperties(&voice) != EE_OK) return false;
   selected_ = wanted;
   return true;

@@ -1,6 +1,7 @@
 #pragma once
-// American and British phonetic transcriptions from espeak-ng, rewritten in
-// the symbols of a pupil's dictionary.
+// American and British phonetic transcriptions from espeak-ng (the voices
+// en-us and en-gb-x-rp, Received Pronunciation, as in the British recordings),
+// rewritten in the symbols of a pupil's dictionary.
 //
 // espeak-ng writes its own flavour of IPA: the stress mark stands before the
 // vowel ("wˈɔːɾɚ"), "ɹ" for r, "ᵻ" and "ɐ" for weak vowels, the US flap "ɾ",
