@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTcpSocket>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 
@@ -37,6 +38,11 @@
 #include "player/LessonPage.h"
 #include "study/MachineReading.h"
 #include "study/MachineReadingPage.h"
+#include "study/WordList.h"
+#include "study/WordListMode.h"
+#include "study/WordListPage.h"
+#include "player/LessonTextAdapter.h"
+#include "player/SentenceLoop.h"
 #include "player/LyricsWindow.h"
 
 namespace qm {
@@ -131,6 +137,21 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   playlistPage_ = new PlaylistPage(*userStores_);
   pages_->SetPage(5, playlistPage_);
   controller_->modeShown[5] = [this] { playlistPage_->RebuildTree(); };
+  wordList_ = std::make_unique<WordListMode>(app_, router_, *controller_, *userStores_, *lexicon_, *playlistPage_);
+  pages_->SetPage(3, wordList_->page());
+  // The lesson's words: analysed after each script, jumped by, listed per line.
+  lesson_->scriptLoaded = [this] { wordList_->words().StartVocabularyExtraction(); };
+  wordList_->words().hooks.newWordFlagsChanged = [this](const std::vector<bool>& flags) {
+    lesson_->loop().SetNewWordFlags(flags);
+  };
+  wordList_->words().hooks.leaveLesson = [this] {
+    lesson_->player().Stop();
+    lesson_->page()->lessonText()->clear();
+    lesson_->page()->wordPanel()->clear();
+  };
+  lesson_->textView().lineWordEntries = [this](int line) {
+    return wordList_->LineWordEntries(app_.playScript.fgnText(line));
+  };
   machineReadingPage_ = new MachineReadingPage;
   pages_->SetPage(9, machineReadingPage_);
   machineReadingTimers_ = std::make_unique<QtTimerHost>([this](int id) { machineReading_->OnTimer(id); });
@@ -173,6 +194,7 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
 MainWindow::~MainWindow() {
   // The pages belong to the stacked pages; the logic over them goes first.
   machineReading_.reset();
+  wordList_.reset();
   lesson_.reset();
   speech_.reset();  // its worker ends before the app goes
 }

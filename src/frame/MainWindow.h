@@ -26,6 +26,7 @@ class DictionaryWindow;
 class Lexicon;
 class PlaylistPage;
 class UserStores;
+class WordListMode;
 class LessonMode;
 class MachineReading;
 class MachineReadingPage;
@@ -53,6 +54,7 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   LyricsWindow& noticeWindow() { return *notice_; }
   LessonMode& lessonMode() { return *lesson_; }
   PlaylistPage& playlistPage() { return *playlistPage_; }
+  WordListMode& wordListMode() { return *wordList_; }
   DictionaryLookup& dictionary() { return *dictionary_; }
   DictionaryWindow& dictionaryWindow() { return *dictionaryWindow_; }
   MachineReading& machineReading() { return *machineReading_; }
@@ -119,6 +121,7 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   std::unique_ptr<DictionaryLookup> dictionary_;
   std::unique_ptr<DictionaryWindow> dictionaryWindow_;
   std::unique_ptr<LessonMode> lesson_;
+  std::unique_ptr<WordListMode> wordList_;
   MachineReadingPage* machineReadingPage_ = nullptr;  // owned by the pages
   PlaylistPage* playlistPage_ = nullptr;              // owned by the pages
   std::unique_ptr<QtTimerHost> machineReadingTimers_;

@@ -55,6 +55,12 @@ void PlaylistPage::RebuildTree() {
   for (const QString& name : PlaylistTopLevelItems(stores_)) tree_->addTopLevelItem(new QTreeWidgetItem({name}));
 }
 
+void PlaylistPage::SelectItemWithoutLoading(QTreeWidgetItem* item) {
+  if (!item) return;
+  tree_->setCurrentItem(item);
+  selectedItemName_ = item->text(0).trimmed();
+}
+
 void PlaylistPage::LoadItem(QTreeWidgetItem* item) {
   if (!item) return;
   selectedItemName_ = item->text(0).trimmed();

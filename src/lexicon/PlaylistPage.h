@@ -25,6 +25,9 @@ class PlaylistPage : public QWidget {
   // What a click does 200 ms later: the item's text into the word window.
   void LoadItem(QTreeWidgetItem* item);
 
+  // Makes an item the chosen one without loading its text.
+  void SelectItemWithoutLoading(QTreeWidgetItem* item);
+
   QTreeWidget* tree() const { return tree_; }
   QTextEdit* wordText() const { return wordText_; }
   // The trimmed text of the item last loaded (saving names the entry by it).

@@ -150,6 +150,7 @@ bool LessonMode::LoadScriptForMedium() {
   }
   app_.playScript.currentScriptPath = script;
   LoadPlayScript(app_.playScript, app_.scriptEnvironment());
+  if (scriptLoaded) QTimer::singleShot(0, this, [this] { scriptLoaded(); });
   return true;
 }
 
@@ -164,6 +165,7 @@ void LessonMode::ChooseSubtitleStream(int row) {
   app_.playScript.currentScriptPath = chosen;
   LoadPlayScript(app_.playScript, app_.scriptEnvironment());
   loop_->UseLoadedScript(1000);
+  if (scriptLoaded) scriptLoaded();
 }
 
 void LessonMode::WriteProgramSubtitles(int offsetMs) {

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 
 #include "script/SubtitleDiscovery.h"
@@ -51,6 +53,10 @@ class LessonMode : public QObject {
   void SetUserStores(UserStores* stores);
   // Timer 21: looks the lesson text's selection up.
   void LookUpSelection();
+
+  // Runs after a lesson's script is loaded (the word list analyses its words).
+  std::function<void()> scriptLoaded;
+  LessonTextAdapter& textView() { return *textView_; }
 
   // The subtitle files found for the open lesson, for the stream chooser.
   const SubtitleCandidates& candidates() const { return candidates_; }

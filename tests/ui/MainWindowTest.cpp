@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "LessonFixture.h"
@@ -25,7 +26,12 @@
 #include "frame/MainWindow.h"
 #include "frame/ModePages.h"
 #include "frame/RibbonBar.h"
+#include "lexicon/PlaylistPage.h"
 #include "player/LessonMode.h"
+#include "study/WordList.h"
+#include "study/WordListMode.h"
+#include "study/WordListPage.h"
+#include "study/WordListPane.h"
 #include "player/LessonPage.h"
 #include "player/LyricsWindow.h"
 
@@ -277,6 +283,35 @@ TEST_F(LessonPageTest, MissingFilesAndSubtitlesAreNoticed) {
   ASSERT_TRUE(notice.has_value());
   EXPECT_EQ(notice->text, u"没有发现字幕文件"_s);
   EXPECT_EQ(app_.playScript.count(), 0);
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST_F(MainWindowTest, WordTextBecomesTheWordListOfTheStudyPage) {
+  StartUp();
+  window_->ChooseModeCategory(5);
+  window_->playlistPage().wordText()->setPlainText(u"apple\nlook at\napple\n  \nbanana\n"_s);
+  EXPECT_EQ(window_->wordListMode().words().CurrentWordList(), (QStringList{u"apple"_s, u"look at"_s, u"banana"_s}));
+
+  ASSERT_TRUE(window_->ChooseModeCategory(3));
+  QTableWidget* list = window_->wordListMode().page()->list();
+  ASSERT_EQ(list->rowCount(), 2) << "单词 lists the words, not the phrase";
+  EXPECT_EQ(list->item(0, 1)->text(), u"apple"_s);
+  EXPECT_EQ(list->item(1, 1)->text(), u"banana"_s);
+
+  window_->ribbon().action(32972)->trigger();  // 词组
+  ASSERT_EQ(list->rowCount(), 1);
+  EXPECT_EQ(list->item(0, 1)->text(), u"look at"_s);
+
+  window_->wordListMode().page()->rowClicked(0);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->wordListMode().pane().CurrentWord() == u"look at"_s; }, 2000));
+  EXPECT_EQ(list->currentRow(), 0);
 }
 
 }  // namespace

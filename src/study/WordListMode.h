@@ -1,0 +1,55 @@
+#pragma once
+// The word list put together: the word text window of the 选词语 page as the
+// list's text, the list's commands and the lesson's vocabulary, and the 学习
+// page with its pane and example player.
+
+#include <QObject>
+
+#include <memory>
+
+namespace qm {
+
+class CZAZedIzApp;
+class CommandRouter;
+class CVLCPlayer;
+class FrameController;
+class Lexicon;
+class PlaylistPage;
+class QtTimerHost;
+class SystemRandom;
+class UserStores;
+class WordList;
+class WordListPage;
+class WordListPane;
+class PlaylistWordText;
+
+class WordListMode : public QObject {
+  Q_OBJECT
+
+ public:
+  WordListMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, UserStores& stores, Lexicon& lexicon,
+               PlaylistPage& playlist, QObject* parent = nullptr);
+  ~WordListMode() override;
+
+  // The 学习 page; the frame's pages own it.
+  WordListPage* page() const { return page_; }
+  WordList& words() { return *words_; }
+  WordListPane& pane() { return *pane_; }
+
+  // The words of a lesson line found among the lesson's vocabulary, as the
+  // line-word panel lists them ("word : 意思").
+  QStringList LineWordEntries(const QString& englishLine) const;
+
+ private:
+  CZAZedIzApp& app_;
+  Lexicon& lexicon_;
+  std::unique_ptr<SystemRandom> random_;
+  std::unique_ptr<PlaylistWordText> text_;
+  std::unique_ptr<WordList> words_;
+  std::unique_ptr<CVLCPlayer> examplePlayer_;
+  std::unique_ptr<QtTimerHost> timers_;
+  std::unique_ptr<WordListPane> pane_;
+  WordListPage* page_ = nullptr;
+};
+
+}  // namespace qm

@@ -1,0 +1,46 @@
+#pragma once
+// The 学习 page (CWordManagementDlg): the entries of one kind on the left, the
+// selected entry's information, its example sentences and its picture on the
+// right. It shows what WordListPane tells it and forwards the pupil's clicks.
+
+#include <QWidget>
+
+#include <functional>
+
+#include "study/WordListPane.h"
+
+class QTableWidget;
+class QTextBrowser;
+
+namespace qm {
+
+class WordListPage : public QWidget, public WordListPaneView {
+  Q_OBJECT
+
+ public:
+  explicit WordListPage(QWidget* parent = nullptr);
+
+  // Where clicks go (set by the owner once the pane exists).
+  std::function<void(int row)> rowClicked;
+  std::function<void(int sentence)> exampleClicked;
+
+  QTableWidget* list() const { return list_; }
+  QTextBrowser* infoPane() const { return info_; }
+  QTextBrowser* examplePane() const { return examples_; }
+  QTextBrowser* picture() const { return picture_; }
+
+  void SetRows(const QStringList& entries) override;
+  void SelectRow(int row) override;
+  void ClearPanes() override;
+  void SetInfoText(const QString& text) override;
+  void SetExamplePane(const ExamplePaneText& pane) override;
+  void ShowPicturePage(const QString& htmlPath) override;
+
+ private:
+  QTableWidget* list_ = nullptr;
+  QTextBrowser* info_ = nullptr;
+  QTextBrowser* examples_ = nullptr;
+  QTextBrowser* picture_ = nullptr;
+};
+
+}  // namespace qm
