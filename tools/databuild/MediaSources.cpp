@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "SourceTables.h"
+
 #ifndef QM_DATA_SOURCE_DIR
 #error "QM_DATA_SOURCE_DIR names the source tree's data folder"
 #endif
@@ -10,17 +12,7 @@
 namespace qm::databuild {
 namespace {
 
-constexpr int kTestWords = 24;
-constexpr int kTestPhrases = 6;
-constexpr int kTestApostropheWords = 3;
 constexpr int kTestPictures = 8;
-
-QStringList FirstColumn(const QList<QStringList>& rows) {
-  QStringList column;
-  for (const QStringList& row : rows)
-    if (!row.isEmpty() && !row.front().isEmpty()) column.append(row.front());
-  return column;
-}
 
 }  // namespace
 
@@ -51,21 +43,15 @@ QList<QStringList> ReadTable(const QString& path) {
 }
 
 QStringList RecordedWords(const QString& profile) {
-  const QString core = SourceDataFolder() + QStringLiteral("/core/");
-  const QStringList words = FirstColumn(ReadTable(core + QStringLiteral("words.tsv")));
-  const QStringList phrases = FirstColumn(ReadTable(core + QStringLiteral("phrases.tsv")));
-  if (!IsTestProfile(profile)) return words + phrases;
-
-  QStringList chosen = words.mid(0, kTestWords) + phrases.mid(0, kTestPhrases);
-  int apostrophes = 0;
-  for (const QString& word : words) {
-    if (apostrophes == kTestApostropheWords) break;
-    if (word.contains(u'\'') && !chosen.contains(word)) {
-      chosen.append(word);
-      ++apostrophes;
-    }
-  }
-  return chosen;
+  // The same words and phrases as the word stores of the profile, so that
+  // every entry with a meaning also has its recordings.
+  const CoreSource source =
+      SelectProfile(ReadCoreSource(SourceDataFolder() + QStringLiteral("/core")), profile);
+  QStringList entries;
+  for (const CoreWord& word : source.words) entries.append(word.word);
+  for (const CorePhrase& phrase : source.phrases) entries.append(phrase.phrase);
+  entries.removeDuplicates();
+  return entries;
 }
 
 Lesson ReadLesson(const QString& path) {

@@ -18,9 +18,8 @@ QString SourceDataFolder();
 // cannot be read.
 QList<QStringList> ReadTable(const QString& path);
 
-// The core words and phrases that get recordings. The test profile takes a
-// handful: the first words, the first phrases and a few words with an
-// apostrophe, so both key rules are exercised.
+// The core words and phrases that get recordings and images: those the
+// profile's word stores hold (the test profile takes grade 3).
 QStringList RecordedWords(const QString& profile);
 
 struct LessonLine {
