@@ -84,15 +84,17 @@ bool WriteSpeechFiles(const BuildSources& sources, const QString& programFolder,
   if (!dictionary.load(sources.pronouncingDictionary)) return false;
   const AppPaths paths = AppPaths::Build(programFolder, QString());
 
-  // Single words first: the program finds a word by its first line that
-  // begins with the word and a space, so a phrase "get up" must come after "get".
+  // The program takes the phones of a word as the part of its line after
+  // the first space, so only single words can have lines: our compounds the
+  // dictionary lacks are made from their parts (hide-and-seek), phrases are
+  // looked up word by word by the recogniser's writers.
   QStringList lines;
   lines.reserve(dictionary.words().size() + source.phrases.size());
   for (const QString& word : dictionary.words()) lines.append(word + u' ' + dictionary.phones(word));
   QSet<QString> added;
   auto addComposed = [&](const QString& entry) {
     const QString head = entry.toLower().simplified();
-    if (dictionary.contains(head) || added.contains(head)) return;
+    if (head.contains(u' ') || dictionary.contains(head) || added.contains(head)) return;
     const QString phones = dictionary.composedPhones(head);
     if (phones.isEmpty()) return;
     added.insert(head);

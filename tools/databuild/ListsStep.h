@@ -15,7 +15,7 @@ bool WriteTextLists(const BuildSources& sources, const QString& programFolder, c
 
 // The recogniser's files: AppData/Common/word.dict (the pronouncing
 // dictionary: word, a space, its phones; first pronunciations only, then our
-// phrases and compounds the dictionary lacks, made from their words),
+// hyphenated compounds the dictionary lacks, made from their parts),
 // AppData/Tools/PhonemesDictFile.data (each phone in lower case as a word
 // standing for itself, and "sil"), AppData/Common/USYinBiaoAsr.data (each
 // phone with its American phonetic symbol) and AppData/Tools/model (a copy

@@ -1,11 +1,14 @@
 #include "Phonetics.h"
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <QSet>
 #include <QStringList>
 
 #include <cstring>
+
+#include "speech/EspeakVoice.h"
 
 namespace qm::databuild {
 
@@ -174,21 +177,15 @@ QString DictionaryIpa(const QString& espeakIpa, Accent accent, const QString& sp
   return words.join(u' ');
 }
 
-IpaTranscriber::IpaTranscriber() {
-  ready_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) > 0;
-}
+IpaTranscriber::IpaTranscriber() : ready_(EspeakVoice::SampleRate() > 0) {}
 
-IpaTranscriber::~IpaTranscriber() {
-  if (ready_) espeak_Terminate();
-}
+IpaTranscriber::~IpaTranscriber() = default;
 
 bool IpaTranscriber::select(Accent accent) {
   const int wanted = accent == Accent::American ? 0 : 1;
   if (selected_ == wanted) return true;
-  espeak_VOICE voice;
-  std::memset(&voice, 0, sizeof voice);
-  voice.languages = accent == Accent::American ? "en-us" : "en-gb-x-rp";
-  if (espeak_SetVoiceByProperties(&voice) != EE_OK) return false;
+  if (espeak_ng_SetVoiceByName(accent == Accent::American ? kAmericanIpaVoice : kBritishIpaVoice) != ENS_OK)
+    return false;
   selected_ = wanted;
   return true;
 }

@@ -23,9 +23,14 @@ QString SpeakableText(const QString& entry);
 // spelling decides whether a flap was a t or a d.
 QString DictionaryIpa(const QString& espeakIpa, Accent accent, const QString& spelling);
 
-// espeak-ng's IPA for text, through libespeak-ng in this process. The engine
-// is initialised by the first object and ended when it is destroyed; one
-// object at a time.
+// The voices the transcriptions come from (those of the recordings).
+inline constexpr char kAmericanIpaVoice[] = "en-us";
+inline constexpr char kBritishIpaVoice[] = "en-gb-x-rp";
+
+// espeak-ng's IPA for text, through the process's one espeak-ng engine (the
+// speech layer's, initialised once and never ended). It selects its voices
+// itself: in a process that also synthesises speech, transcribe first (the
+// data builder's word step runs before its recording steps).
 class IpaTranscriber {
  public:
   IpaTranscriber();
