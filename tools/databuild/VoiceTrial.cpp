@@ -6,6 +6,10 @@
 //
 //   voicetrial [--every N] [--voice NAME]...
 //
+// Give one voice per run: espeak-ng keeps a variant's voice quality when the
+// next voice is named without one, so a plain voice that follows "+f3" in the
+// same process would be heard with it.
+//
 // A developer's tool: the builder does not run it.
 
 #include <pocketsphinx.h>
@@ -14,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -30,18 +35,30 @@ constexpr char kModel[] = "/usr/share/pocketsphinx/model/en-us/en-us";
 constexpr char kDictionary[] = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
 constexpr int kRecogniserRate = 16000;
 
-// The dictionary's words (alternatives such as "read(2)" count as "read").
-QSet<QString> DictionaryWords() {
-  QSet<QString> words;
+// The dictionary's pronunciations of each word (alternatives such as
+// "read(2)" belong to "read").
+QHash<QString, QSet<QString>> DictionaryWords() {
+  QHash<QString, QSet<QString>> words;
   QFile file(QString::fromLatin1(kDictionary));
   if (!file.open(QIODevice::ReadOnly)) return words;
   while (!file.atEnd()) {
-    const QByteArray line = file.readLine();
-    QByteArray word = line.left(line.indexOf(' '));
+    const QByteArray line = file.readLine().trimmed();
+    const qsizetype space = line.indexOf(' ');
+    if (space <= 0) continue;
+    QByteArray word = line.left(space);
     if (const qsizetype paren = word.indexOf('('); paren > 0) word.truncate(paren);
-    words.insert(QString::fromUtf8(word));
+    words[QString::fromUtf8(word)].insert(QString::fromUtf8(line.mid(space + 1)));
   }
   return words;
+}
+
+// Recognised as the word: the word itself or a word that sounds the same
+// ("won" for "one"), since no listener can tell those apart either.
+bool SameSound(const QHash<QString, QSet<QString>>& dictionary, const QString& word, const QString& heard) {
+  if (heard == word) return true;
+  const auto a = dictionary.constFind(word);
+  const auto b = dictionary.constFind(heard);
+  return a != dictionary.constEnd() && b != dictionary.constEnd() && a->intersects(*b);
 }
 
 struct Score {
@@ -69,7 +86,7 @@ int main(int argc, char** argv) {
               QStringLiteral("en-gb-x-gbclan"), QStringLiteral("en-gb-scotland")};
 
   // The sampled single words that the recogniser can know.
-  const QSet<QString> known = DictionaryWords();
+  const QHash<QString, QSet<QString>> known = DictionaryWords();
   QStringList words;
   int index = 0;
   for (const QString& entry : qm::databuild::RecordedWords(QStringLiteral("full"))) {
@@ -120,7 +137,7 @@ int main(int argc, char** argv) {
       ps_end_utt(decoder);
       const char* hypothesis = ps_get_hyp(decoder, nullptr);
       ++score.heard;
-      if (hypothesis && QString::fromUtf8(hypothesis).trimmed() == word)
+      if (hypothesis && SameSound(known, word, QString::fromUtf8(hypothesis).trimmed()))
         ++score.right;
       else if (misses.size() < 8)
         misses << word + QStringLiteral("→") + QString::fromUtf8(hypothesis ? hypothesis : "");
