@@ -97,6 +97,22 @@ InvertedDictionary InvertCedict(const QString& packageFolder, const QSet<QString
   }
   if (report) report->headwords = static_cast<int>(entries.size());
 
+  // How often a Chinese word is part of longer headwords: common words make
+  // many compounds (优势 in 竞争优势, 温室 in 温室效应), rare ones few.
+  QHash<QString, int> inCompounds;
+  for (const QJsonValue& value : entries) {
+    const QString word = value.toArray().at(1).toString();
+    QSet<QString> parts;
+    for (qsizetype from = 0; from < word.size(); ++from)
+      for (qsizetype length = 1; length <= 4 && from + length <= word.size(); ++length)
+        if (length < word.size()) parts.insert(word.mid(from, length));
+    for (const QString& part : parts) ++inCompounds[part];
+  }
+  auto productivity = [&inCompounds](const QString& word) {
+    const int n = inCompounds.value(word);
+    return n >= 12 ? 4 : n >= 6 ? 3 : n >= 3 ? 2 : n >= 1 ? 1 : 0;
+  };
+
   // English word → part of speech → Chinese → best score.
   QHash<QString, QHash<QString, QHash<QString, int>>> scores;
   for (const QJsonValue& value : entries) {
@@ -114,7 +130,8 @@ InvertedDictionary InvertCedict(const QString& packageFolder, const QSet<QString
     int shape = 0;
     for (QChar c : simplified) shape += CharacterCommonness(c);
     const int commonness = shape == 2 * simplified.size() ? 4 : (shape >= simplified.size() ? 2 : 0);
-    const int length = simplified.size() == 2 ? 3 : (simplified.size() == 1 || simplified.size() == 3 ? 1 : 0);
+    const int length = simplified.size() == 2 ? 3 : (simplified.size() == 3 ? 1 : 0);
+    const int compounds = productivity(simplified);
     for (qsizetype g = 0; g < glosses.size(); ++g) {
       const QString& raw = glosses[g];
       if (raw.contains(QStringLiteral("variant of")) || raw.contains(QStringLiteral("CL:")) ||
@@ -125,9 +142,9 @@ InvertedDictionary InvertCedict(const QString& packageFolder, const QSet<QString
       if (!IsEnglishHeadword(english) || taken.contains(MakeWordKey(english))) continue;
       // Only words WordNet knows as lemmas: no inflected forms, no odd tokens.
       if (!wordNet || !wordNet->hasLemma(english)) continue;
-      const int position = g == 0 ? 4 : (g == 1 ? 2 : (g == 2 ? 1 : 0));
+      const int position = g == 0 ? 3 : (g == 1 ? 2 : (g == 2 ? 1 : 0));
       const int bound = raw.contains(QStringLiteral("bound form")) ? -3 : 0;
-      const int score = position + commonness + length + bound;
+      const int score = position + commonness + length + compounds + bound;
       const QString part = verb ? QStringLiteral("v.") : PartOfSpeechByWordNet(english, wordNet);
       if (!scores.contains(english)) inverted.words.append(english);
       int& best = scores[english][part][simplified];

@@ -7,8 +7,10 @@
 // Ranking, so that the commonest translation comes first: a gloss early in
 // its entry counts more than a late one (the first gloss is the main sense),
 // a translation written with common characters (GB2312 level 1, then level
-// 2) counts more than one with rare characters, and two-character words
-// (the usual shape of a Chinese word) count more than longer ones. Glosses
+// 2) counts more than one with rare characters, a word that is part of many
+// other headwords (a sign of a common word) counts more than one that is
+// not, and two-character words (the usual shape of a Chinese word) count
+// more than longer ones. Glosses
 // marked archaic, literary, dialectal, Taiwanese, slang and the like, names
 // (capitalised pinyin), variants, classifiers and cross references are left
 // out. At most three translations are kept for each part of speech.
