@@ -87,6 +87,7 @@ void WordListPane::LoadEntry(int row) {
     lexicon_.RelationValues.clear();
   }
   const QStringList forms = lexicon_.RelationValues;
+  forms_ = forms;
   view_.SetInfoText(lexicon_.BuildWordInfoText(currentWord_));
   if (!autoReading || app_.settings.exampleAutoPlay != 0) {
     BuildExamplePane(forms);
@@ -122,6 +123,13 @@ QString WordListPane::Translation(const QString& sentence, bool lessonOpen) cons
   if (!lessonOpen) return lexicon_.TranslateSentence(sentence);
   const qsizetype at = lexicon_.ExampleSentences.indexOf(sentence);
   return at >= 0 ? lexicon_.ExampleTranslations.value(at) : QString();
+}
+
+void WordListPane::RebuildExamplePane() {
+  if (currentWord_.isEmpty()) return;
+  lexicon_.ClearExampleLists();
+  BuildExamplePane(forms_);
+  view_.SetExamplePane(examplePane_);
 }
 
 void WordListPane::OnExampleLinkClicked(int sentence) {

@@ -97,6 +97,9 @@ class WordListPane {
   void LoadEntry(int row);
   // A click on an "A%d:" label of the example pane.
   void OnExampleLinkClicked(int sentence);
+  // The example pane of the loaded entry built and shown again (the show
+  // Chinese setting changed); nothing before an entry is loaded.
+  void RebuildExamplePane();
 
   void MarkMastered();     // "是"
   void MarkNotMastered();  // "否"
@@ -133,6 +136,7 @@ class WordListPane {
   int nextIndex_ = 0;
   int clickedRow_ = -1;
   ExamplePaneText examplePane_;
+  QStringList forms_;  // of the loaded entry
 };
 
 }  // namespace qm
