@@ -11,9 +11,12 @@
 namespace qm::databuild {
 
 // The espeak-ng voices of the recordings and the rate they speak at
-// (the program's −10 … 10 scale; slightly slow for pupils).
-inline constexpr char kAmericanVoice[] = "en-us";
-inline constexpr char kBritishVoice[] = "en-gb-x-rp";
+// (the program's −10 … 10 scale; slightly slow for pupils). Chosen with
+// voicetrial: of the core words, pocketsphinx recognised 66 % from en-us+f2
+// against 47 % from en-us and 49 % from en-us+f3, and 54 % from
+// en-gb-x-rp+f2 against 37 % from en-gb-x-rp and from en-gb.
+inline constexpr char kAmericanVoice[] = "en-us+f2";
+inline constexpr char kBritishVoice[] = "en-gb-x-rp+f2";
 inline constexpr int kRecordingRate = -2;
 inline constexpr int kWordKbps = 32;
 inline constexpr int kSentenceKbps = 32;

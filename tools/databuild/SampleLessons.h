@@ -16,7 +16,7 @@
 
 namespace qm::databuild {
 
-inline constexpr char kSpeakerAVoice[] = "en-us+f3";
+inline constexpr char kSpeakerAVoice[] = "en-us+f2";
 inline constexpr char kSpeakerBVoice[] = "en-gb-x-rp+m3";
 inline constexpr int kLessonRate = -2;
 inline constexpr int kLessonKbps = 40;
