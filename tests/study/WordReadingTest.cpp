@@ -465,6 +465,69 @@ TEST_F(WordReadingTest, ShowChineseBuildsTheExamplePaneAgain) {
   EXPECT_FALSE(paneView.examples.text.contains(u"我们走吧。"_s));
 }
 
+TEST_F(WordReadingTest, WithDesktopSubtitlesTheWordAndTheSentenceShowOnTheDesktop) {
+  MakeStore(paths().engToChnTranslate, test::kTranslateTable, {{MakeSentenceKey(u"We go home."_s), u"我们回家。"}});
+  List(u"go\n"_s);
+  app.settings.desktopSubtitlesOn = 1;
+  app.settings.desktopSubtitleLanguages = u"EngChn"_s;
+  pane.LoadEntry(0);
+  Run(200);
+  EXPECT_EQ(app.channel.TakeDesktopText(), u"go\nv. 去\n"_s);
+  Run(1000);
+  ASSERT_TRUE(router.run(kCmdExampleAutoReading));
+  Run(1000);
+  EXPECT_EQ(app.channel.TakeDesktopText(), u"Let's go.\n\n\n"_s);  // no translation stored
+  Run(2000);
+  EXPECT_EQ(app.channel.TakeDesktopText(), u"We go home.\n我们回家。\n\n"_s);
+
+  // Off: nothing goes to the desktop.
+  ASSERT_TRUE(router.run(kCmdExampleAutoReading));
+  app.settings.desktopSubtitlesOn = 0;
+  pane.LoadEntry(0);
+  Run(2000);
+  EXPECT_TRUE(app.channel.TakeDesktopText().isEmpty());
+}
+
+TEST_F(WordReadingTest, TheExamplePaneScrollsWithTheSentencesRead) {
+  const QString store = paths().sentenceStoreFolder + u"b.data"_s;
+  QList<test::Row> rows;
+  QStringList many;
+  for (int i = 1; i <= 5; ++i) {
+    const QString sentence = u"We go there %1 times."_s.arg(i);
+    many.append(sentence);
+    rows.append({MakeSentenceKey(sentence), sentence, u"我们去。"_s, Cell::Bytes(("S:" + sentence).toUtf8())});
+  }
+  MakeStore(store, test::kSentenceTable, rows);
+  app.lists.sentenceStorePaths = {store};
+  struct Case {
+    bool showChinese;
+    QStringList scrolls;  // after the sentences 0 to 4 are read
+  };
+  const std::vector<Case> cases = {
+      {false, {u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"scroll 1"_s}},
+      {true, {u"-"_s, u"-"_s, u"scroll 2"_s, u"scroll 2"_s, u"scroll 2"_s}},
+  };
+  List(u"go\n"_s);
+  for (const Case& c : cases) {
+    app.settings.exampleShowChinese = c.showChinese ? 1 : 0;
+    pane.LoadEntry(0);
+    ASSERT_EQ(pane.examplePane().sentences, many);
+    Run(1000);
+    ASSERT_TRUE(router.run(kCmdExampleAutoReading));
+    QStringList scrolls;
+    for (int i = 0; i < 5; ++i) {
+      exampleView.calls.clear();
+      Run(2000);
+      QString scroll = u"-"_s;
+      for (const QString& call : exampleView.calls)
+        if (call.startsWith(u"scroll"_s)) scroll = call;
+      scrolls.append(scroll);
+    }
+    EXPECT_EQ(scrolls, c.scrolls) << c.showChinese;
+    ASSERT_TRUE(router.run(kCmdExampleAutoReading));
+  }
+}
+
 TEST(WordReadingRules, TheDesktopTextOfAWordFollowsTheLanguageChoice) {
   struct Case {
     QString languages;
