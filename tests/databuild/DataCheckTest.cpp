@@ -268,6 +268,8 @@ TEST(StoredTextProblemTest, TellsCodePageTextFromOtherBytes) {
       {StoreText(u"ˈæpəl"_s), true},             // phonetic symbols as GB18030
       {QByteArray("plain English"), true},
       {u"苹果"_s.toUtf8(), false},                // UTF-8 Chinese
+      {u"我们的学校很大。"_s.toUtf8(), false},
+      {Cp936Encode(u"n. 恙虫病"_s), true},         // code-page bytes that are valid UTF-8 too
       {QByteArray("\xC6"), false},               // a lead byte alone
       {StoreText(u"😀"_s), false},                // outside the code page, not phonetic
   };

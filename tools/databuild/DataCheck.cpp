@@ -59,6 +59,19 @@ bool HasCjk(const QString& text) {
   return false;
 }
 
+// How common the characters of a text are: 2 for each GB2312 level-1
+// character, 1 for each level-2 one.
+int Commonness(const QString& text) {
+  int score = 0;
+  for (QChar c : text) {
+    const QByteArray code = Cp936Encode(QString(c));
+    if (code.size() != 2 || static_cast<unsigned char>(code[1]) < 0xA1) continue;
+    const int lead = static_cast<unsigned char>(code[0]);
+    score += lead >= 0xB0 && lead <= 0xD7 ? 2 : (lead >= 0xD8 && lead <= 0xF7 ? 1 : 0);
+  }
+  return score;
+}
+
 QString Percent(int part, int whole) {
   return whole == 0 ? QStringLiteral("  -  ") : QString::number(100.0 * part / whole, 'f', 1) + QStringLiteral(" %");
 }
@@ -508,7 +521,12 @@ QString StoredTextProblem(const QByteArray& bytes) {
   if (bytes.isEmpty()) return QString();
   const QString text = Cp936Decode(bytes);
   if (text.contains(QChar(0xFFFD))) return QStringLiteral("malformed code-page bytes");
-  if (IsUtf8Text(bytes) && HasCjk(QString::fromUtf8(bytes))) return QStringLiteral("UTF-8 text");
+  // Some code-page text is valid UTF-8 by chance (恙虫病); UTF-8 Chinese read
+  // as the code page gives rare characters, so the commoner reading wins.
+  if (IsUtf8Text(bytes)) {
+    const QString utf8 = QString::fromUtf8(bytes);
+    if (HasCjk(utf8) && Commonness(utf8) > Commonness(text)) return QStringLiteral("UTF-8 text");
+  }
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size()
                            ? QChar::surrogateToUcs4(text[i], text[i + 1])

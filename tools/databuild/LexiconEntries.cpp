@@ -52,9 +52,11 @@ QList<ClassLabel> ClassesOf(const LexiconEntry& entry) {
   return classes;
 }
 
-// A synonym or antonym worth showing a pupil: one everyday word.
+// A synonym or antonym worth showing a pupil: one everyday word of letters
+// and hyphens (no "ma'am": stored text holds no apostrophe).
 bool IsPlainRelation(const QString& word, const EntrySources& with) {
-  if (word.contains(u' ')) return false;
+  for (QChar c : word)
+    if (!(c >= u'a' && c <= u'z') && c != u'-') return false;
   return !with.dictionary || with.dictionary->contains(word);
 }
 
