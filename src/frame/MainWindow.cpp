@@ -41,6 +41,7 @@
 #include "study/WordList.h"
 #include "study/WordListMode.h"
 #include "study/WordListPage.h"
+#include "study/WordReading.h"
 #include "player/LessonTextAdapter.h"
 #include "player/SentenceLoop.h"
 #include "player/LyricsWindow.h"
@@ -137,7 +138,9 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   playlistPage_ = new PlaylistPage(*userStores_);
   pages_->SetPage(5, playlistPage_);
   controller_->modeShown[5] = [this] { playlistPage_->RebuildTree(); };
-  wordList_ = std::make_unique<WordListMode>(app_, router_, *controller_, *userStores_, *lexicon_, *playlistPage_);
+  wordList_ = std::make_unique<WordListMode>(app_, router_, *controller_, *userStores_, *lexicon_, *playlistPage_,
+                                             *timers_, speech_.get());
+  speech_->switchOffReadChinese = [this] { wordList_->reading().SwitchOffReadChinese(); };
   pages_->SetPage(3, wordList_->page());
   // The lesson's words: analysed after each script, jumped by, listed per line.
   lesson_->scriptLoaded = [this] { wordList_->words().StartVocabularyExtraction(); };
@@ -201,7 +204,14 @@ MainWindow::~MainWindow() {
 
 void MainWindow::Start() { controller_->Start(); }
 
-void MainWindow::OnTimer(int id) { controller_->OnTimer(id); }
+void MainWindow::OnTimer(int id) {
+  // The word reading's timers run on the frame, as all activity timers do.
+  if ((id == kTimerExampleReading || id == kTimerExampleReady) && wordList_) {
+    wordList_->OnFrameTimer(id);
+    return;
+  }
+  controller_->OnTimer(id);
+}
 
 bool MainWindow::ChooseModeCategory(int mode) {
   for (const QString& category : RibbonCategories()) {

@@ -19,6 +19,7 @@
 #include "study/WordList.h"
 #include "study/WordListPage.h"
 #include "study/WordListPane.h"
+#include "study/WordReading.h"
 
 namespace qm {
 
@@ -41,7 +42,8 @@ class PlaylistWordText final : public WordTextView {
 };
 
 WordListMode::WordListMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, UserStores& stores,
-                           Lexicon& lexicon, PlaylistPage& playlist, QObject* parent)
+                           Lexicon& lexicon, PlaylistPage& playlist, TimerHost& frameTimers, SpeechEngine* speech,
+                           QObject* parent)
     : QObject(parent), app_(app), lexicon_(lexicon) {
   random_ = std::make_unique<SystemRandom>();
   text_ = std::make_unique<PlaylistWordText>(playlist);
@@ -60,12 +62,26 @@ WordListMode::WordListMode(CZAZedIzApp& app, CommandRouter& router, FrameControl
 
   examplePlayer_ = std::make_unique<CVLCPlayer>(app_.paths.programFolder, QStringList{QStringLiteral("--no-video")});
   frame.players.wordListExamples = examplePlayer_.get();
-  timers_ = std::make_unique<QtTimerHost>([this](int id) { pane_->OnTimer(id); });
+  // The pane's own timer loads a clicked row; the others are the reading's.
+  timers_ = std::make_unique<QtTimerHost>([this](int id) {
+    if (id == kTimerEntryClick)
+      pane_->OnTimer(id);
+    else if (reading_)
+      reading_->OnTimer(id);
+  });
   page_ = new WordListPage;
   pane_ = std::make_unique<WordListPane>(app_, stores, lexicon_, *words_, *timers_, *page_, examplePlayer_.get());
   page_->rowClicked = [this](int row) { pane_->OnRowClicked(row); };
   page_->exampleClicked = [this](int sentence) { pane_->OnExampleLinkClicked(sentence); };
   pane_->Register(router, frame);
+
+  reading_ = std::make_unique<WordReading>(app_, lexicon_, *pane_, *timers_, frameTimers, frame.players, *page_, speech);
+  reading_->Register(router, frame);
+  reading_->Connect(*pane_);
+}
+
+void WordListMode::OnFrameTimer(int id) {
+  if (reading_) reading_->OnTimer(id);
 }
 
 WordListMode::~WordListMode() {

@@ -22,19 +22,27 @@ class WordList;
 class WordListPage;
 class WordListPane;
 class PlaylistWordText;
+class SpeechEngine;
+class TimerHost;
+class WordReading;
 
 class WordListMode : public QObject {
   Q_OBJECT
 
  public:
+  // frameTimers: the main frame's host; its timers 131 and 12 go to
+  // OnFrameTimer. speech may be null (no voices).
   WordListMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, UserStores& stores, Lexicon& lexicon,
-               PlaylistPage& playlist, QObject* parent = nullptr);
+               PlaylistPage& playlist, TimerHost& frameTimers, SpeechEngine* speech, QObject* parent = nullptr);
   ~WordListMode() override;
 
   // The 学习 page; the frame's pages own it.
   WordListPage* page() const { return page_; }
   WordList& words() { return *words_; }
   WordListPane& pane() { return *pane_; }
+  WordReading& reading() { return *reading_; }
+  // The main frame's timers of the reading (131, 12).
+  void OnFrameTimer(int id);
 
   // The words of a lesson line found among the lesson's vocabulary, as the
   // line-word panel lists them ("word : 意思").
@@ -49,6 +57,7 @@ class WordListMode : public QObject {
   std::unique_ptr<CVLCPlayer> examplePlayer_;
   std::unique_ptr<QtTimerHost> timers_;
   std::unique_ptr<WordListPane> pane_;
+  std::unique_ptr<WordReading> reading_;
   WordListPage* page_ = nullptr;
 };
 

@@ -3,7 +3,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSplitter>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QUrl>
@@ -50,6 +52,7 @@ WordListPage::WordListPage(QWidget* parent) : QWidget(parent) {
   auto* right = new QSplitter(Qt::Vertical, split);
   info_ = Pane(QStringLiteral("wordInfo"), right);
   examples_ = Pane(QStringLiteral("wordExamples"), right);
+  vocabulary_ = Pane(QStringLiteral("sentenceVocabulary"), right);
   picture_ = Pane(QStringLiteral("wordPicture"), right);
   connect(examples_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
     // Links are "sentence:N".
@@ -57,7 +60,8 @@ WordListPage::WordListPage(QWidget* parent) : QWidget(parent) {
   });
   right->setStretchFactor(0, 2);
   right->setStretchFactor(1, 3);
-  right->setStretchFactor(2, 2);
+  right->setStretchFactor(2, 1);
+  right->setStretchFactor(3, 2);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 3);
   split->setSizes({260, 780});
@@ -88,6 +92,8 @@ void WordListPage::ClearPanes() {
 void WordListPage::SetInfoText(const QString& text) { info_->setPlainText(text); }
 
 void WordListPage::SetExamplePane(const ExamplePaneText& pane) {
+  pane_ = pane;
+  highlighted_ = -1;
   examples_->setPlainText(pane.text);
   QTextCharFormat highlight;
   highlight.setForeground(QColor(0x00, 0xCD, 0x00));
@@ -110,6 +116,35 @@ void WordListPage::SetExamplePane(const ExamplePaneText& pane) {
     cursor.mergeCharFormat(anchor);
   }
 }
+
+void WordListPage::HighlightExample(int sentence) {
+  // The sentence being read gets a soft background; the one before loses it.
+  const auto lineOf = [this](int n) -> QTextBlock {
+    if (n < 0 || n >= pane_.links.size()) return {};
+    return examples_->document()->findBlock(pane_.links[n].range.start);
+  };
+  for (int n : {highlighted_, sentence}) {
+    const QTextBlock block = lineOf(n);
+    if (!block.isValid()) continue;
+    QTextCursor cursor(block);
+    QTextBlockFormat format = cursor.blockFormat();
+    if (n == sentence)
+      format.setBackground(QColor(0x3C, 0x5A, 0x3C));
+    else
+      format.clearBackground();
+    cursor.setBlockFormat(format);
+  }
+  highlighted_ = sentence;
+}
+
+void WordListPage::ScrollExamples(int lines) {
+  QScrollBar* bar = examples_->verticalScrollBar();
+  bar->setValue(bar->value() + lines * examples_->fontMetrics().lineSpacing());
+}
+
+void WordListPage::ScrollExamplesToTop() { examples_->verticalScrollBar()->setValue(0); }
+
+void WordListPage::SetVocabularyText(const QString& text) { vocabulary_->setPlainText(text); }
 
 void WordListPage::ShowPicturePage(const QString& htmlPath) {
   // A local page with one picture: the text browser draws it without a

@@ -8,13 +8,14 @@
 #include <functional>
 
 #include "study/WordListPane.h"
+#include "study/WordReading.h"
 
 class QTableWidget;
 class QTextBrowser;
 
 namespace qm {
 
-class WordListPage : public QWidget, public WordListPaneView {
+class WordListPage : public QWidget, public WordListPaneView, public ExampleReadingView {
   Q_OBJECT
 
  public:
@@ -36,11 +37,20 @@ class WordListPage : public QWidget, public WordListPaneView {
   void SetExamplePane(const ExamplePaneText& pane) override;
   void ShowPicturePage(const QString& htmlPath) override;
 
+  void HighlightExample(int sentence) override;
+  void ScrollExamples(int lines) override;
+  void ScrollExamplesToTop() override;
+  void SetVocabularyText(const QString& text) override;
+  QTextBrowser* vocabularyPane() const { return vocabulary_; }
+
  private:
   QTableWidget* list_ = nullptr;
   QTextBrowser* info_ = nullptr;
   QTextBrowser* examples_ = nullptr;
   QTextBrowser* picture_ = nullptr;
+  QTextBrowser* vocabulary_ = nullptr;
+  ExamplePaneText pane_;
+  int highlighted_ = -1;
 };
 
 }  // namespace qm

@@ -312,6 +312,13 @@ TEST_F(MainWindowTest, WordTextBecomesTheWordListOfTheStudyPage) {
   window_->wordListMode().page()->rowClicked(0);
   ASSERT_TRUE(QTest::qWaitFor([this] { return window_->wordListMode().pane().CurrentWord() == u"look at"_s; }, 2000));
   EXPECT_EQ(list->currentRow(), 0);
+
+  // 自动: the list is read on its own until another category stops it.
+  window_->ribbon().UpdateCommandStates();
+  window_->ribbon().action(32857)->trigger();
+  EXPECT_EQ(app_.settings.wordAutoReading, 1);
+  window_->ChooseModeCategory(4);
+  EXPECT_EQ(app_.settings.wordAutoReading, 0) << "StopPractice ends the reading";
 }
 
 }  // namespace
