@@ -11,7 +11,7 @@ namespace qm::databuild {
 namespace {
 
 constexpr int kSensesPerClass = 3;
-constexpr int kSynonymSenses = 2;
+constexpr int kSynonymSenses = 1;
 constexpr int kSynonymLimit = 5;
 constexpr int kAntonymLimit = 3;
 constexpr int kExamplesPerEntry = 3;
@@ -80,10 +80,9 @@ void Enrich(LexiconEntry& entry, const CoreWord* coreWord, const EntrySources& w
       if (!synset || synset->definition.isEmpty()) continue;
       entry.senses.append({QString::fromLatin1(c.partOfSpeech), synset->definition, synset->examples.mid(0, 1)});
     }
-    // A noun's second sense is often another thing (the apple tree): nouns
-    // take the synonyms of their first sense only.
-    const int synonymSenses = c.wordClass == WordClass::Noun ? 1 : kSynonymSenses;
-    for (const QString& s : wordNet.synonyms(lemma, c.wordClass, synonymSenses, kSynonymLimit * 4))
+    // Later senses are often another thing (the apple tree, hatch a plan):
+    // synonyms come from the commonest sense only.
+    for (const QString& s : wordNet.synonyms(lemma, c.wordClass, kSynonymSenses, kSynonymLimit * 4))
       if (IsPlainRelation(s, with) && !entry.synonyms.contains(s) && entry.synonyms.size() < kSynonymLimit)
         entry.synonyms.append(s);
     for (const QString& a : wordNet.antonyms(lemma, c.wordClass, kSensesPerClass, kAntonymLimit * 2))
