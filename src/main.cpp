@@ -14,6 +14,9 @@
 #include "frame/MainWindow.h"
 #include "player/LessonMode.h"
 #include "player/LessonPage.h"
+#include "study/WordList.h"
+#include "study/WordListMode.h"
+#include "study/WordListPane.h"
 #include "player/LyricsWindow.h"
 
 namespace {
@@ -24,6 +27,7 @@ struct Options {
   QString screenshot;
   int quitAfterMs = -1;
   QString open;
+  QString wordList;
 };
 
 Options ParseOptions(const QApplication& app) {
@@ -43,7 +47,10 @@ Options ParseOptions(const QApplication& app) {
   const QCommandLineOption open(QStringLiteral("open"),
                                QStringLiteral("After start-up, open MEDIA as a lesson, as a double click would."),
                                QStringLiteral("MEDIA"));
-  parser.addOptions({dataDir, mode, screenshot, quitAfter, open});
+  const QCommandLineOption wordList(QStringLiteral("word-list"),
+                                   QStringLiteral("After start-up, put the lines of FILE into the word list, as 文件 would."),
+                                   QStringLiteral("FILE"));
+  parser.addOptions({dataDir, mode, screenshot, quitAfter, open, wordList});
   parser.process(app);
 
   Options options;
@@ -51,6 +58,7 @@ Options ParseOptions(const QApplication& app) {
   options.mode = parser.value(mode).toInt();
   options.screenshot = parser.value(screenshot);
   options.open = parser.value(open);
+  options.wordList = parser.value(wordList);
   if (parser.isSet(quitAfter)) options.quitAfterMs = qMax(0, parser.value(quitAfter).toInt());
   return options;
 }
@@ -85,7 +93,7 @@ int main(int argc, char** argv) {
   // Demonstration and test options, run once the window is on screen.
   auto* watch = new QTimer(&window);
   bool shown = false;
-  bool modeChosen = options.mode == 0;
+  bool modeChosen = options.mode == 0 && options.wordList.isEmpty();
   bool opened = options.open.isEmpty();
   QObject::connect(watch, &QTimer::timeout, &window, [&] {
     if (!shown && window.isVisible()) {
@@ -99,7 +107,10 @@ int main(int argc, char** argv) {
     }
     if (!modeChosen && app.StartupDone) {
       modeChosen = true;
+      // The word list first, so that its page shows the words.
+      if (!options.wordList.isEmpty()) window.wordListMode().words().LoadTextFile(options.wordList);
       window.ChooseModeCategory(options.mode);
+      if (options.mode == 3 && !options.wordList.isEmpty()) window.wordListMode().pane().LoadEntry(0);
     }
     if (!opened && app.StartupDone) {
       opened = true;

@@ -173,8 +173,9 @@ void FrameController::ApplySettingsToPlayers() {
 void FrameController::ShowSettingsInRibbon() {
   const AppSettings& s = app_.settings;
   view_.SetComboText(32898, QStringLiteral("%1次").arg(s.wordReadTimes));
-  view_.SetComboText(32901, s.wordSpeedName);
-  view_.SetComboText(32944, s.exampleSpeedName);
+  // A speed never chosen (a first start) keeps the box's "正常".
+  if (!s.wordSpeedName.isEmpty()) view_.SetComboText(32901, s.wordSpeedName);
+  if (!s.exampleSpeedName.isEmpty()) view_.SetComboText(32944, s.exampleSpeedName);
   view_.SetComboText(32943, QString::number(s.wordVolume));
   view_.SetComboText(32945, QString::number(s.exampleVolume));
   view_.SetComboText(32836, QString::number(s.desktopSubtitleFontSize));

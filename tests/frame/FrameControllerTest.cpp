@@ -384,6 +384,19 @@ TEST_F(FrameControllerTest, TheSecondStartUpStepRunsItsStepsInOrder) {
   EXPECT_LE(timers.dueIn(kTimerHideNotice), 3000);
 }
 
+TEST_F(FrameControllerTest, SpeedsNeverChosenKeepTheBoxesInitialText) {
+  // A first start: no speed names saved yet.
+  app.settings.wordSpeedName.clear();
+  app.settings.exampleSpeedName.clear();
+  frame.Start();
+  timers.advance(1300);
+  for (const QString& call : view.calls) {
+    EXPECT_FALSE(call.startsWith(u"SetComboText 32901"_s)) << call.toStdString();
+    EXPECT_FALSE(call.startsWith(u"SetComboText 32944"_s)) << call.toStdString();
+  }
+  EXPECT_FALSE(view.starting(u"SetComboText 32898"_s).empty()) << "the other boxes are still shown";
+}
+
 TEST_F(FrameControllerTest, FailedVoicesAndNoConnectionLeaveTheirFlagsAtZero) {
   app.settings.desktopSubtitleColour = 0x00336699;  // blue 0x33, green 0x66, red 0x99
   app.settings.desktopSubtitleFontSize = 40;

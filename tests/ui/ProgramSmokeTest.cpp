@@ -88,5 +88,24 @@ TEST(ProgramSmokeTest, OpensALessonFromTheCommandLineAndHighlightsALine) {
   EXPECT_GT(green, 30) << "no highlighted line";
 }
 
+TEST(ProgramSmokeTest, WordListFromAFileOnTheStudyPage) {
+  TestProgramFolder folder;
+  QTemporaryDir scratch;
+  const QString words = folder.write(u"words.txt"_s, Cp936(u"apple\r\nbanana\r\nlook at\r\n"_s));
+  const QString shot = scratch.filePath(u"words.png"_s);
+  ASSERT_EQ(RunProgram(folder, scratch,
+                       {u"--word-list"_s, words, u"--mode"_s, u"3"_s, u"--quit-after"_s, u"2500"_s, u"--screenshot"_s, shot}),
+            0);
+  const QImage image(shot);
+  ASSERT_FALSE(image.isNull());
+  // The first row is selected and loaded: the pages' selection green fills
+  // it on the left of the page.
+  int selected = 0;
+  for (int y = 100; y < image.height() / 2; ++y)
+    for (int x = 0; x < image.width() / 5; ++x)
+      if (Distance(image.pixel(x, y), qRgb(0x00, 0xCD, 0x00)) < 60) ++selected;
+  EXPECT_GT(selected, 200) << "no selected row in the word list";
+}
+
 }  // namespace
 }  // namespace qm::test
