@@ -67,9 +67,9 @@ struct VoiceFile {
   std::vector<std::pair<int, QByteArray>> languages;
 };
 
-std::vector<VoiceFile> ListVoiceFiles(espeak_VOICE* spec) {
+std::vector<VoiceFile> ListVoiceFiles(espeak_VOICE* wanted) {
   std::vector<VoiceFile> files;
-  for (const espeak_VOICE** v = espeak_ListVoices(spec); v && *v; ++v) {
+  for (const espeak_VOICE** v = espeak_ListVoices(wanted); v && *v; ++v) {
     VoiceFile file{(*v)->identifier, {}};
     // Languages: priority byte, name, zero; an empty name ends the list.
     for (const char* p = (*v)->languages; p && p[0] != 0; p += std::strlen(p + 1) + 2)
