@@ -24,52 +24,19 @@
 #include "app/CZAZedIzApp.h"
 #include "lexicon/Lexicon.h"
 #include "lexicon/LexiconKeys.h"
+#include "BenchStores.h"
 #include "platform/DataStore.h"
 #include "platform/TextCodec.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
+using qm::bench::MadeUpWord;
+using qm::bench::WriteStore;
 
 constexpr int kWords = 50000;
 constexpr int kSentences = 100000;
 constexpr int kVocabulary = 3000;  // words the sentences are made of
-
-// A pronounceable made-up word, distinct for every n.
-QString MadeUpWord(int n) {
-  static const char* syllables[] = {"ba", "ke", "li", "mo", "nu", "ra", "se", "ti", "vo", "zu", "pla", "str",
-                                    "en", "ion", "ing", "er", "an", "ow", "ick", "ump"};
-  QString word;
-  do {
-    word += QLatin1String(syllables[n % 20]);
-    n /= 20;
-  } while (n > 0);
-  return word;
-}
-
-bool Exec(qm::DataStore& store, const QString& sql) {
-  if (store.execute(sql)) return true;
-  std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(store.lastError()));
-  return false;
-}
-
-// A store of `rows` rows made by `row(i)` (values bound, as the data builder does).
-template <typename MakeRow>
-bool WriteStore(const QString& path, const QString& create, const QString& insert, int rows, MakeRow row) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  qm::DataStore store;
-  if (!store.open(path, qm::StoreOpen::ReadWriteCreate) || !Exec(store, create) || !Exec(store, u"begin;"_s))
-    return false;
-  qm::Statement statement = store.prepare(insert);
-  for (int i = 0; i < rows; ++i) {
-    statement.reset();
-    const QList<QVariant> values = row(i);
-    for (int c = 0; c < values.size(); ++c) statement.bind(c + 1, values[c]);
-    statement.step();
-    if (statement.failed()) return false;
-  }
-  return Exec(store, u"commit;"_s);
-}
 
 struct Fixture {
   Fixture() {

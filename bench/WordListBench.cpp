@@ -20,6 +20,7 @@
 #include <memory>
 #include <random>
 
+#include "BenchStores.h"
 #include "ProgramFolderStep.h"
 #include "app/CZAZedIzApp.h"
 #include "lexicon/Lexicon.h"
@@ -35,6 +36,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using qm::bench::MadeUpWord;
 
 constexpr int kBookWords = 5000;
 constexpr int kVocabulary = 8000;   // words the lesson is made of; the book holds the first 5,000
@@ -42,44 +44,15 @@ constexpr int kWordInfoRows = 20000;
 constexpr int kLessonLines = 3000;
 constexpr int kSentences = 20000;
 
-// A pronounceable made-up word, distinct for every n.
-QString MadeUpWord(int n) {
-  static const char* syllables[] = {"ba", "ke", "li", "mo", "nu", "ra", "se", "ti", "vo", "zu", "pla", "str",
-                                    "en", "ion", "ing", "er", "an", "ow", "ick", "ump"};
-  QString word;
-  do {
-    word += QLatin1String(syllables[n % 20]);
-    n /= 20;
-  } while (n > 0);
-  return word;
-}
-
 // The forms a word's relation text lists.
 QString Forms(const QString& w) { return u"复数:%1s\n过去式:%1ed\n现在分词:%1ing\n"_s.arg(w); }
 
-bool Exec(qm::DataStore& store, const QString& sql) {
-  if (store.execute(sql)) return true;
-  std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(store.lastError()));
-  return false;
-}
-
+// A store of `rows` rows of `columns` values each, in table "tablename".
 template <typename MakeRow>
 bool WriteStore(const QString& path, const QString& create, int columns, int rows, MakeRow row) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  qm::DataStore store;
-  if (!store.open(path, qm::StoreOpen::ReadWriteCreate) || !Exec(store, create) || !Exec(store, u"begin;"_s))
-    return false;
   QString marks = u"?"_s;
   for (int c = 1; c < columns; ++c) marks += u",?"_s;
-  qm::Statement statement = store.prepare(u"insert into tablename values(%1);"_s.arg(marks));
-  for (int i = 0; i < rows; ++i) {
-    statement.reset();
-    const QList<QVariant> values = row(i);
-    for (int c = 0; c < values.size(); ++c) statement.bind(c + 1, values[c]);
-    statement.step();
-    if (statement.failed()) return false;
-  }
-  return Exec(store, u"commit;"_s);
+  return qm::bench::WriteStore(path, create, u"insert into tablename values(%1);"_s.arg(marks), rows, row);
 }
 
 class NoWordText final : public qm::WordTextView {
