@@ -178,6 +178,12 @@ void CSREngine::SpeakEnglish(const QString& text) {
 }
 
 void CSREngine::Queue(const QString& text) {
+  // A pupil who hears nothing is told why, once; the reading still keeps its
+  // time, so the activities go on as with sound.
+  if (!deviceNoticeShown_ && voice_->SoundDeviceMissing()) {
+    deviceNoticeShown_ = true;
+    app_.channel.ShowNotice(2, QStringLiteral("没有找到声音输出设备"), 5);
+  }
   VoiceRequest request = applied_;
   request.text = text;
   {

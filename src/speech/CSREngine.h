@@ -12,6 +12,9 @@
 // voice, rate and volume to the one speaking worker, which cuts off whatever
 // was still being said and speaks the new text; IsSpeaking follows it. The
 // worker never touches windows; notices go through the text channel.
+//
+// Without a sound device the voices still work and keep time, silently; the
+// first text read says so with a notice (kind 2), once.
 
 #include <QString>
 #include <QStringList>
@@ -123,6 +126,7 @@ class CSREngine final : public SpeechEngine {
   VoiceComboView* view_ = nullptr;
 
   bool speechAvailable_ = false;
+  bool deviceNoticeShown_ = false;  // "没有找到声音输出设备", once a run
   std::vector<VoiceToken> voiceTokens_;
   QStringList voiceNames_;  // same order as voiceTokens_
   VoiceTexts chinese_;

@@ -121,6 +121,8 @@ void SynthesizeLocked(const VoiceRequest& request, std::function<bool(const shor
 
 EspeakVoice::EspeakVoice(Output output) : output_(output) {}
 
+EspeakVoice::EspeakVoice(std::unique_ptr<VoiceOutput> sink) : output_(Output::None), sink_(std::move(sink)) {}
+
 EspeakVoice::~EspeakVoice() = default;
 
 bool EspeakVoice::Create() {
@@ -158,7 +160,7 @@ void EspeakVoice::Speak(const VoiceRequest& request, const std::atomic<bool>& cu
   if (!created_ || cutOff) return;
   Espeak& engine = Engine();
   std::lock_guard lock(engine.mutex);
-  VoiceOutput& output = device_ ? *device_ : *timed_;
+  VoiceOutput& output = sink_ ? *sink_ : device_ ? *device_ : *timed_;
   output.Begin(engine.sampleRate);
   SynthesizeLocked(request, [&](const short* samples, int count) {
     if (cutOff) return false;
@@ -170,6 +172,8 @@ void EspeakVoice::Speak(const VoiceRequest& request, const std::atomic<bool>& cu
   });
   output.End(cutOff);
 }
+
+bool EspeakVoice::SoundDeviceMissing() const { return created_ && output_ == Output::DefaultDevice && !device_; }
 
 SynthesizedSpeech EspeakVoice::Synthesize(const VoiceRequest& request) {
   SynthesizedSpeech speech;

@@ -2,7 +2,9 @@
 // The speech engine over libespeak-ng: the voices the program offers (those
 // of OfferedEspeakVoices that espeak-ng has), synthesis in espeak-ng's
 // synchronous mode, and the audio streamed to the default output device as
-// it is made. Without a device the speech keeps real time without sound.
+// it is made. Without a device the speech keeps real time without sound. A
+// voice made with its own output (a WAV file) speaks into it instead, as
+// fast as espeak-ng makes the speech.
 //
 // espeak-ng is one engine per process: every instance shares it, and all
 // calls into it are serialised.
@@ -33,11 +35,14 @@ class EspeakVoice final : public PlatformVoice {
     None,           // never a device: speech keeps real time without sound
   };
   explicit EspeakVoice(Output output = Output::DefaultDevice);
+  // Speech goes to this output and nowhere else.
+  explicit EspeakVoice(std::unique_ptr<VoiceOutput> sink);
   ~EspeakVoice() override;
 
   bool Create() override;
   std::optional<std::vector<VoiceToken>> EnumerateVoices() override;
   void Speak(const VoiceRequest& request, const std::atomic<bool>& cutOff) override;
+  bool SoundDeviceMissing() const override;
 
   // True once Create found a sound device to play on.
   bool hasDevice() const { return device_ != nullptr; }
@@ -57,6 +62,7 @@ class EspeakVoice final : public PlatformVoice {
  private:
   Output output_;
   bool created_ = false;
+  std::unique_ptr<VoiceOutput> sink_;  // the voice's own output, when it was given one
   std::unique_ptr<VoiceOutput> device_;
   std::unique_ptr<VoiceOutput> timed_;
   Tap tap_;

@@ -45,6 +45,10 @@ class PlatformVoice {
   // Speaks on the calling thread and returns once the text has been said,
   // or soon after cutOff turns true.
   virtual void Speak(const VoiceRequest& request, const std::atomic<bool>& cutOff) = 0;
+
+  // True once Create found no sound device for speech meant to be heard:
+  // the voice then speaks in time, but nothing is heard.
+  virtual bool SoundDeviceMissing() const { return false; }
 };
 
 }  // namespace qm

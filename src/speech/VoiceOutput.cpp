@@ -2,6 +2,9 @@
 
 #include <portaudio.h>
 
+#include <QSaveFile>
+#include <QtEndian>
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -131,6 +134,70 @@ void TimedVoiceOutput::End(const std::atomic<bool>& cutOff) { WaitUntilHeard(wri
 
 void TimedVoiceOutput::WaitUntilHeard(qint64 samples, const std::atomic<bool>& cutOff) const {
   SleepUntil(start_ + DurationOf(samples, sampleRate_), cutOff);
+}
+
+struct WavFileOutput::File {
+  explicit File(const QString& path) : file(path) {}
+  QSaveFile file;
+  bool failed = false;
+};
+
+WavFileOutput::WavFileOutput(QString path) : path_(std::move(path)) {}
+
+WavFileOutput::~WavFileOutput() = default;
+
+void WavFileOutput::Begin(int sampleRate) {
+  sampleRate_ = sampleRate > 0 ? sampleRate : 22050;
+  samples_ = 0;
+  written_ = false;
+  file_ = std::make_unique<File>(path_);
+  // The header's sizes are known at the end; its place is kept until then.
+  file_->failed = !file_->file.open(QIODevice::WriteOnly) ||
+                  file_->file.write(WavPcm16Header(sampleRate_, 1, 0)) != 44;
+}
+
+void WavFileOutput::Write(const qint16* samples, int count, const std::atomic<bool>&) {
+  if (!file_ || file_->failed || count <= 0) return;
+  std::vector<qint16> little(samples, samples + count);
+  for (qint16& sample : little) sample = qToLittleEndian(sample);
+  const qint64 bytes = qint64(count) * 2;
+  if (file_->file.write(reinterpret_cast<const char*>(little.data()), bytes) != bytes) file_->failed = true;
+  samples_ += count;
+}
+
+void WavFileOutput::End(const std::atomic<bool>&) {
+  if (!file_) return;
+  const QByteArray header = WavPcm16Header(sampleRate_, 1, samples_ * 2);
+  written_ = !file_->failed && file_->file.seek(0) && file_->file.write(header) == header.size() &&
+             file_->file.commit();
+  file_.reset();  // an uncommitted file is dropped
+}
+
+QByteArray WavPcm16Header(int sampleRate, int channels, qint64 dataBytes) {
+  QByteArray header;
+  header.reserve(44);
+  const auto u32 = [&header](quint32 value) {
+    const quint32 little = qToLittleEndian(value);
+    header.append(reinterpret_cast<const char*>(&little), 4);
+  };
+  const auto u16 = [&header](quint16 value) {
+    const quint16 little = qToLittleEndian(value);
+    header.append(reinterpret_cast<const char*>(&little), 2);
+  };
+  const int blockAlign = channels * 2;
+  header.append("RIFF", 4);
+  u32(quint32(36 + dataBytes));
+  header.append("WAVEfmt ", 8);
+  u32(16);  // the size of the format chunk
+  u16(1);   // PCM
+  u16(quint16(channels));
+  u32(quint32(sampleRate));
+  u32(quint32(sampleRate * blockAlign));  // bytes a second
+  u16(quint16(blockAlign));
+  u16(16);  // bits a sample
+  header.append("data", 4);
+  u32(quint32(dataBytes));
+  return header;
 }
 
 void SpeechResampler::Reset(int fromRate, int toRate, int channels) {

@@ -1,9 +1,11 @@
 #pragma once
 // Where synthesised speech goes while it is spoken: the default sound device
 // through PortAudio, or, with no device, nowhere but at the pace it would be
-// heard, so that "speaking" lasts as long as the speech. Used by the speaking
-// worker only.
+// heard, so that "speaking" lasts as long as the speech; or a WAV file. Used
+// by the thread that speaks only.
 
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <atomic>
@@ -41,6 +43,35 @@ class TimedVoiceOutput final : public VoiceOutput {
   int sampleRate_ = 22050;
   qint64 written_ = 0;
 };
+
+// Writes each utterance to a WAV file (16-bit PCM, mono, at the speech's own
+// rate) as fast as the speech is made, replacing the file. The file appears
+// only once the utterance has ended, with its header complete, also when it
+// was cut off; a failed write leaves any earlier file as it was.
+class WavFileOutput final : public VoiceOutput {
+ public:
+  explicit WavFileOutput(QString path);
+  ~WavFileOutput() override;
+
+  void Begin(int sampleRate) override;
+  void Write(const qint16* samples, int count, const std::atomic<bool>& cutOff) override;
+  void End(const std::atomic<bool>& cutOff) override;
+
+  // True when the last utterance reached the file whole.
+  bool written() const { return written_; }
+  qint64 samples() const { return samples_; }
+
+ private:
+  struct File;
+  QString path_;
+  std::unique_ptr<File> file_;  // open between Begin and End
+  int sampleRate_ = 0;
+  qint64 samples_ = 0;
+  bool written_ = false;
+};
+
+// The 44-byte header of a WAV file of 16-bit PCM samples.
+QByteArray WavPcm16Header(int sampleRate, int channels, qint64 dataBytes);
 
 // Linear interpolation of a mono stream to another rate and channel count,
 // kept across chunks: the output does not depend on how the input is cut.

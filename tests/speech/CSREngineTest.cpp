@@ -1,7 +1,7 @@
 // The voices' logic over a fake engine and a recorded ribbon, on a virtual
 // clock: start-up and the two engine boxes, timer 6 with the box notices,
 // the settings each request carries, the speaking worker with its cut-off,
-// no voices at all, and the accent buttons.
+// no voices at all, no sound device, and the accent buttons.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -347,6 +348,39 @@ TEST(Speaking, EngineEndsWhileSpeaking) {
   const auto before = std::chrono::steady_clock::now();
   rig.engine.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+}
+
+TEST(Speaking, WithoutASoundDeviceTheFirstReadingSaysSoOnceAndSpeechGoesOn) {
+  for (const bool deviceMissing : {true, false}) {
+    SCOPED_TRACE(deviceMissing ? "no device" : "a device");
+    Rig rig;
+    rig.voice->deviceMissing = deviceMissing;
+    rig.StartAndApply();
+    EXPECT_FALSE(rig.app.channel.TakeNotice().has_value());
+    rig.engine->SpeakChinese(u"好"_s);  // not read, so nothing to say yet
+    EXPECT_FALSE(rig.app.channel.TakeNotice().has_value());
+
+    int notices = 0;
+    const QString texts[] = {u"hello"_s, u"你好"_s, u"goodbye"_s};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+      if (i == 1)
+        rig.engine->SpeakChinese(texts[i]);
+      else
+        rig.engine->SpeakEnglish(texts[i]);
+      if (const std::optional<Notice> notice = rig.app.channel.TakeNotice()) {
+        ++notices;
+        EXPECT_EQ(notice->kind, 2);
+        EXPECT_EQ(notice->text, u"没有找到声音输出设备"_s);
+        EXPECT_EQ(notice->seconds, 5);
+      }
+      // The reading goes on as with sound.
+      ASSERT_TRUE(rig.voice->WaitStarted(i + 1));
+      EXPECT_EQ(rig.voice->started()[i].text, texts[i]);
+      rig.voice->FinishOne();
+      ASSERT_TRUE(rig.WaitUntilSilent());
+    }
+    EXPECT_EQ(notices, deviceMissing ? 1 : 0);
+  }
 }
 
 TEST(AccentButtons, EachSetsTheAccentAndIsCheckedWhileItHolds) {

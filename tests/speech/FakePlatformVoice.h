@@ -28,6 +28,7 @@ class FakePlatformVoice final : public PlatformVoice {
     return createWorks;
   }
   std::optional<std::vector<VoiceToken>> EnumerateVoices() override { return voices; }
+  bool SoundDeviceMissing() const override { return deviceMissing; }
 
   void Speak(const VoiceRequest& request, const std::atomic<bool>& cutOff) override {
     std::unique_lock lock(mutex_);
@@ -63,6 +64,7 @@ class FakePlatformVoice final : public PlatformVoice {
   }
 
   bool createWorks = true;
+  bool deviceMissing = false;
   int creates = 0;
   std::optional<std::vector<VoiceToken>> voices = std::vector<VoiceToken>{};
 

@@ -1,12 +1,17 @@
 // The output side of speech without a sound device: the converter to the
-// device's rate and channels, and the output that keeps real time.
+// device's rate and channels, the output that keeps real time, and the WAV
+// file output.
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
 #include <vector>
 
+#include "TestWav.h"
 #include "speech/VoiceOutput.h"
 
 namespace qm {
@@ -88,6 +93,54 @@ TEST(TimedVoiceOutput, LastsAsLongAsTheSpeechUnlessCutOff) {
   output.Write(half.data(), int(half.size()), cutOff);
   output.Write(half.data(), int(half.size()), cutOff);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+}
+
+TEST(WavFileOutput, EachUtteranceIsAWholeFileWithItsHeader) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("speech.wav"));
+  std::vector<qint16> ramp = Ramp(1234);
+  ramp[5] = -1234;  // a negative sample keeps its sign
+  std::atomic<bool> cutOff{false};
+  WavFileOutput output(path);
+
+  output.Begin(16000);
+  output.Write(ramp.data(), 1000, cutOff);
+  EXPECT_FALSE(QFileInfo::exists(path)) << "the file appears when the utterance has ended";
+  output.Write(ramp.data() + 1000, 234, cutOff);
+  output.End(cutOff);
+  EXPECT_TRUE(output.written());
+  EXPECT_EQ(output.samples(), 1234);
+  test::TestWav wav = test::ReadTestWav(path);
+  EXPECT_EQ(wav.fileSize, 44 + 1234 * 2);
+  EXPECT_TRUE(wav.IsMonoPcm16(16000));
+  EXPECT_EQ(wav.samples, ramp);
+
+  // The next utterance replaces the file; one cut off is still complete.
+  output.Begin(22050);
+  output.Write(ramp.data(), 300, cutOff);
+  cutOff = true;
+  output.Write(ramp.data() + 300, 100, cutOff);
+  output.End(cutOff);
+  EXPECT_TRUE(output.written());
+  wav = test::ReadTestWav(path);
+  EXPECT_EQ(wav.fileSize, 44 + 400 * 2);
+  EXPECT_TRUE(wav.IsMonoPcm16(22050));
+  EXPECT_EQ(wav.samples, std::vector<qint16>(ramp.begin(), ramp.begin() + 400));
+}
+
+TEST(WavFileOutput, AFileThatCannotBeWrittenIsReported) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("no such folder/speech.wav"));
+  const std::vector<qint16> ramp = Ramp(100);
+  std::atomic<bool> cutOff{false};
+  WavFileOutput output(path);
+  output.Begin(22050);
+  output.Write(ramp.data(), 100, cutOff);
+  output.End(cutOff);
+  EXPECT_FALSE(output.written());
+  EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 }  // namespace

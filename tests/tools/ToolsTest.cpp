@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "TestProgramFolder.h"
+#include "TestWav.h"
 #include "platform/TextFile.h"
 
 namespace qm::test {
@@ -101,6 +102,97 @@ TEST(QmtoolTest, FileKindNamesTheKindByTheFileNameOnly) {
   const ToolRun folderDots = RunTool(u"qmtool"_s, {u"filekind"_s, u"/some.mp3/lesson"_s});
   ASSERT_EQ(folderDots.exitCode, 0);
   EXPECT_NE(run.out.trimmed(), folderDots.out.trimmed());
+}
+
+TEST(QmtoolVoicesTest, ListsTheFriendlyNamesWithTheBoxEachGoesTo) {
+  const ToolRun run = RunTool(u"qmtool"_s, {u"voices"_s});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList expected = {
+      u"[美][男]eSpeak 美音\t英语语音库\teSpeak_en-us"_s,        u"[美][女]eSpeak 美音\t英语语音库\teSpeak_en-us+f3"_s,
+      u"[英][男]eSpeak 英音\t英语语音库\teSpeak_en-gb"_s,        u"[英][女]eSpeak 英音\t英语语音库\teSpeak_en-gb+f3"_s,
+      u"[英][男]eSpeak 标准英音\t英语语音库\teSpeak_en-gb-x-rp"_s, u"[中][男]eSpeak 普通话\t中文语音库\teSpeak_cmn"_s,
+      u"[中][女]eSpeak 普通话\t中文语音库\teSpeak_cmn+f3"_s,
+  };
+  EXPECT_EQ(run.out.split(u'\n', Qt::SkipEmptyParts), expected);
+}
+
+class QmtoolSpeakTest : public ::testing::Test {
+ protected:
+  // Runs qmtool speak with the arguments and --wav NAME in the test's folder.
+  TestWav Speak(const QStringList& args, const QString& name) {
+    const ToolRun run = RunTool(u"qmtool"_s, QStringList{u"speak"_s} + args + QStringList{u"--wav"_s, dir.filePath(name)});
+    EXPECT_EQ(run.exitCode, 0) << name.toStdString() << ": " << run.err.toStdString();
+    lastOut = run.out;
+    return ReadTestWav(dir.filePath(name));
+  }
+
+  QTemporaryDir dir;
+  QString lastOut;
+};
+
+TEST_F(QmtoolSpeakTest, WritesWhatTheVoiceSaysLongerForMoreTextShorterWhenFaster) {
+  ASSERT_TRUE(dir.isValid());
+  const QString sentence = u"Hello, how are you today? I am fine, thank you."_s;
+  const TestWav hello = Speak({u"hello"_s}, u"hello.wav"_s);
+  const TestWav longer = Speak({sentence}, u"sentence.wav"_s);
+  const TestWav faster = Speak({u"--rate"_s, u"5"_s, sentence}, u"fast.wav"_s);
+  const TestWav slower = Speak({sentence, u"--rate"_s, u"-4"_s}, u"slow.wav"_s);
+  const TestWav chinese = Speak({u"你好，同学们"_s}, u"chinese.wav"_s);
+  EXPECT_TRUE(lastOut.contains(u"[中][男]eSpeak 普通话"_s)) << "a Chinese text goes to the Chinese box's first voice";
+  const TestWav british = Speak({u"--voice"_s, u"[英][女]eSpeak 英音"_s, u"hello"_s}, u"british.wav"_s);
+  const TestWav quiet = Speak({u"--voice"_s, u"eSpeak_en-gb+f3"_s, u"--volume"_s, u"40"_s, u"hello"_s}, u"quiet.wav"_s);
+
+  ASSERT_GT(hello.sampleRate, 8000u);
+  const std::pair<const char*, const TestWav*> files[] = {{"hello", &hello},   {"sentence", &longer},
+                                                          {"fast", &faster},   {"slow", &slower},
+                                                          {"chinese", &chinese}, {"british", &british},
+                                                          {"quiet", &quiet}};
+  for (const auto& [name, wav] : files) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(wav->IsMonoPcm16(hello.sampleRate)) << "a 44-byte header of mono 16-bit PCM at the engine's rate";
+    EXPECT_GT(wav->peak(), 1000) << "silence";
+    EXPECT_GT(wav->seconds(), 0.2);
+  }
+  EXPECT_GT(longer.seconds(), hello.seconds() * 3);
+  EXPECT_LT(faster.seconds(), longer.seconds() * 0.8);
+  EXPECT_GT(slower.seconds(), longer.seconds() * 1.2);
+  EXPECT_NE(british.samples, hello.samples) << "another voice";
+  EXPECT_LT(quiet.peak(), british.peak() * 0.6) << "volume 40 of the same voice";
+}
+
+TEST_F(QmtoolSpeakTest, BadArgumentsAndUnwritableFilesFailWithAMessage) {
+  ASSERT_TRUE(dir.isValid());
+  const QString wav = dir.filePath(u"out.wav"_s);
+  struct Case {
+    const char* name;
+    QStringList args;
+    int exitCode;
+    QString errPart;
+  };
+  const std::vector<Case> cases = {
+      {"no text", {u"speak"_s, u"--wav"_s, wav}, 2, u"nothing to speak"_s},
+      {"blank text", {u"speak"_s, u"  "_s, u"--wav"_s, wav}, 2, u"nothing to speak"_s},
+      {"no --wav", {u"speak"_s, u"hello"_s}, 2, u"--wav"_s},
+      {"--wav without a file", {u"speak"_s, u"hello"_s, u"--wav"_s}, 2, u"--wav needs a value"_s},
+      {"rate above 10", {u"speak"_s, u"--rate"_s, u"11"_s, u"hello"_s, u"--wav"_s, wav}, 2, u"--rate"_s},
+      {"rate below -10", {u"speak"_s, u"--rate"_s, u"-11"_s, u"hello"_s, u"--wav"_s, wav}, 2, u"--rate"_s},
+      {"rate not a number", {u"speak"_s, u"--rate"_s, u"fast"_s, u"hello"_s, u"--wav"_s, wav}, 2, u"--rate"_s},
+      {"volume above 100", {u"speak"_s, u"--volume"_s, u"101"_s, u"hello"_s, u"--wav"_s, wav}, 2, u"--volume"_s},
+      {"volume below 0", {u"speak"_s, u"--volume"_s, u"-1"_s, u"hello"_s, u"--wav"_s, wav}, 2, u"--volume"_s},
+      {"unknown voice", {u"speak"_s, u"--voice"_s, u"Nobody"_s, u"hello"_s, u"--wav"_s, wav}, 2,
+       u"no voice named Nobody"_s},
+      {"one character for a Chinese voice",
+       {u"speak"_s, u"--voice"_s, u"[中][男]eSpeak 普通话"_s, u"好"_s, u"--wav"_s, wav}, 2, u"nothing to speak"_s},
+      {"voices takes no arguments", {u"voices"_s, u"all"_s}, 2, u"usage"_s},
+      {"a folder that does not exist",
+       {u"speak"_s, u"hello"_s, u"--wav"_s, dir.filePath(u"missing/out.wav"_s)}, 1, u"could not write"_s},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = RunTool(u"qmtool"_s, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    EXPECT_TRUE(run.err.contains(c.errPart)) << c.name << ": " << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(wav)) << c.name;
+  }
 }
 
 TEST(DatabuildTest, WritesTheFolderTreeAndTheCommonCharacters) {

@@ -11,6 +11,8 @@
 //   qmtool [--data-dir DIR] userdata wordbook list|add WORD|remove WORD
 //   qmtool [--data-dir DIR] userdata studylog
 //   qmtool [--data-dir DIR] data check [--core-list FILE] [--goals|--no-goals]
+//   qmtool voices
+//   qmtool speak [--voice NAME] [--rate R] [--volume V] TEXT --wav OUT.wav
 //
 // Output is UTF-8. Scratch files go to a private temporary folder, so a
 // running program's own scratch files are never disturbed.
@@ -22,6 +24,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/AppPaths.h"
 #include "app/CZAZedIzApp.h"
@@ -37,6 +45,9 @@
 #include "script/ScriptEnvironment.h"
 #include "script/ScriptLoader.h"
 #include "script/SubtitleDiscovery.h"
+#include "speech/EspeakVoice.h"
+#include "speech/VoiceOutput.h"
+#include "speech/VoiceRules.h"
 
 namespace {
 
@@ -64,7 +75,12 @@ const char kUsage[] =
     "       qmtool [--data-dir DIR] lexicon relations MODE WORD   (MODE 0 to 3)\n"
     "       qmtool [--data-dir DIR] userdata wordbook list|add WORD|remove WORD\n"
     "       qmtool [--data-dir DIR] userdata studylog\n"
-    "       qmtool [--data-dir DIR] data check [--core-list FILE] [--goals|--no-goals]\n";
+    "       qmtool [--data-dir DIR] data check [--core-list FILE] [--goals|--no-goals]\n"
+    "       qmtool voices\n"
+    "       qmtool speak [--voice NAME] [--rate R] [--volume V] TEXT --wav OUT.wav\n"
+    "              (NAME as qmtool voices lists it; R from -10 to 10, default 0; V from 0 to 100,\n"
+    "               default 100; without --voice the first voice of the Chinese box reads a text\n"
+    "               with Chinese characters, the first of the English box any other)\n";
 
 int Usage() {
   Err() << kUsage;
@@ -304,6 +320,124 @@ int RunDataCheck(const QString& dataDir, QStringList args) {
   return result.passed() ? 0 : 1;
 }
 
+// The voices of the window's two engine boxes, made as the window makes
+// them; empty with a message when espeak-ng cannot be used.
+std::optional<std::vector<qm::VoiceToken>> ListVoices(qm::EspeakVoice& voice) {
+  std::optional<std::vector<qm::VoiceToken>> tokens;
+  if (voice.Create()) tokens = voice.EnumerateVoices();
+  if (!tokens) {
+    Err() << "qmtool: the speech engine (espeak-ng) cannot be started\n";
+    Err().flush();
+  }
+  return tokens;
+}
+
+QString BoxOfVoice(const QString& friendlyName) {
+  return qm::IsEnglishVoiceName(friendlyName) ? u"英语语音库"_s : u"中文语音库"_s;
+}
+
+// qmtool voices: each friendly name, the box it goes to and the voice's
+// identifier, in list order.
+int RunVoices(const QStringList& args) {
+  if (!args.isEmpty()) return Usage();
+  qm::EspeakVoice voice(qm::EspeakVoice::Output::None);
+  const std::optional<std::vector<qm::VoiceToken>> tokens = ListVoices(voice);
+  if (!tokens) return 1;
+  for (const qm::VoiceToken& token : *tokens) {
+    const QString name = qm::FriendlyVoiceName(token.id);
+    Out() << name << '\t' << BoxOfVoice(name) << '\t' << token.id << '\n';
+  }
+  Out().flush();
+  return 0;
+}
+
+int BadSpeakUsage(const QString& message) {
+  Err() << "qmtool: " << message << '\n';
+  Err().flush();
+  return 2;
+}
+
+bool HasChinese(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Han; });
+}
+
+// qmtool speak: what the voice says, written to a WAV file by the voice the
+// window speaks with.
+int RunSpeak(QStringList args) {
+  QString voiceName;
+  QString wavPath;
+  int rate = 0;
+  int volume = 100;
+  QStringList words;
+  while (!args.isEmpty()) {
+    const QString arg = args.takeFirst();
+    const bool option = arg == QLatin1String("--voice") || arg == QLatin1String("--rate") ||
+                        arg == QLatin1String("--volume") || arg == QLatin1String("--wav");
+    if (!option) {
+      words.append(arg);
+      continue;
+    }
+    if (args.isEmpty()) return BadSpeakUsage(arg + u" needs a value"_s);
+    const QString value = args.takeFirst();
+    bool ok = false;
+    if (arg == QLatin1String("--voice")) {
+      voiceName = value.trimmed();
+    } else if (arg == QLatin1String("--wav")) {
+      wavPath = value;
+    } else if (arg == QLatin1String("--rate")) {
+      rate = value.toInt(&ok);
+      if (!ok || rate < -10 || rate > 10) return BadSpeakUsage(u"--rate takes a whole number from -10 to 10, not "_s + value);
+    } else {
+      volume = value.toInt(&ok);
+      if (!ok || volume < 0 || volume > 100) return BadSpeakUsage(u"--volume takes a whole number from 0 to 100, not "_s + value);
+    }
+  }
+  if (wavPath.isEmpty()) return BadSpeakUsage(u"speak needs --wav OUT.wav"_s);
+  QString text = words.join(u' ').trimmed();
+  if (text.isEmpty()) return BadSpeakUsage(u"nothing to speak"_s);
+
+  auto output = std::make_unique<qm::WavFileOutput>(QFileInfo(wavPath).absoluteFilePath());
+  qm::WavFileOutput& file = *output;
+  qm::EspeakVoice voice(std::move(output));
+  const std::optional<std::vector<qm::VoiceToken>> tokens = ListVoices(voice);
+  if (!tokens) return 1;
+  QStringList names;
+  for (const qm::VoiceToken& token : *tokens) names.append(qm::FriendlyVoiceName(token.id));
+  qsizetype chosen = -1;
+  if (!voiceName.isEmpty()) {
+    for (qsizetype i = 0; i < names.size() && chosen < 0; ++i)
+      if (names[i] == voiceName || (*tokens)[size_t(i)].id == voiceName) chosen = i;
+    if (chosen < 0) return BadSpeakUsage(u"no voice named "_s + voiceName + u" (qmtool voices lists them)"_s);
+  } else {
+    // The first voice of the box the window would read this text with.
+    const qm::VoiceComboLists boxes = qm::SplitVoiceNames(names);
+    const QStringList& box = HasChinese(text) ? boxes.chinese : boxes.english;
+    chosen = box.isEmpty() ? -1 : names.indexOf(box.first());
+    if (chosen < 0) {
+      Err() << "qmtool: no voice for this text is installed\n";
+      Err().flush();
+      return 1;
+    }
+  }
+  // The Chinese box's voices read a text as the window has them read it.
+  if (!qm::IsEnglishVoiceName(names[chosen])) {
+    text = qm::ChineseTextToSpeak(text);
+    if (text.isEmpty()) return BadSpeakUsage(u"nothing to speak: a Chinese voice does not read a single character"_s);
+  }
+
+  const std::atomic<bool> cutOff{false};
+  voice.Speak({(*tokens)[size_t(chosen)].engineVoice, rate, volume, text}, cutOff);
+  if (!file.written() || file.samples() == 0) {
+    Err() << "qmtool: could not write " << wavPath << '\n';
+    Err().flush();
+    return 1;
+  }
+  Out() << wavPath << '\t' << names[chosen] << '\t' << QString::number(double(file.samples()) / qm::EspeakVoice::SampleRate(), 'f', 2)
+        << " s\n";
+  Out().flush();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -330,6 +464,8 @@ int main(int argc, char** argv) {
   if (!args.isEmpty() && args[0] == QLatin1String("lexicon")) return RunLexicon(dataDir, args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("userdata")) return RunUserData(dataDir, args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("data")) return RunDataCheck(dataDir, args.mid(1));
+  if (!args.isEmpty() && args[0] == QLatin1String("voices")) return RunVoices(args.mid(1));
+  if (!args.isEmpty() && args[0] == QLatin1String("speak")) return RunSpeak(args.mid(1));
   if (args.size() != 3) return Usage();
 
   ToolContext context(dataDir);
