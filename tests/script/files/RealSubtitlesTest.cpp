@@ -17,14 +17,24 @@
 namespace qm {
 namespace {
 
-QString SubtitleFolder() { return QStringLiteral(QM_SHARED_TESTDATA "/subtitles"); }
-
-#define SKIP_WITHOUT_TESTDATA()                                                                  \
-  if (!QFileInfo(SubtitleFolder()).isDir())                                                      \
-  GTEST_SKIP() << "no shared subtitle files at " << SubtitleFolder().toStdString()
+// The shared test data beside the clone, or the folder QM_SHARED_TESTDATA names.
+QString SubtitleFolder() {
+  const QString root = qEnvironmentVariableIsSet("QM_SHARED_TESTDATA") ? qEnvironmentVariable("QM_SHARED_TESTDATA")
+                                                                        : QStringLiteral(QM_SHARED_TESTDATA);
+  return root + QStringLiteral("/subtitles");
+}
 
 class RealSubtitlesTest : public ::testing::Test {
  protected:
+  // CI always has the shared files (.ci/run sets QM_CI), so there a missing
+  // folder is a fault; a developer's machine without them skips.
+  void SetUp() override {
+    if (QFileInfo(SubtitleFolder()).isDir()) return;
+    const std::string folder = SubtitleFolder().toStdString();
+    if (!qEnvironmentVariableIsEmpty("QM_CI")) FAIL() << "shared subtitle files missing at " << folder;
+    GTEST_SKIP() << "no shared subtitle files at " << folder;
+  }
+
   const PlayScript& load(const QString& path) {
     script.currentScriptPath = path;
     LoadPlayScript(script, folder.env());
@@ -37,7 +47,6 @@ class RealSubtitlesTest : public ::testing::Test {
 };
 
 TEST_F(RealSubtitlesTest, EveryFileLoads) {
-  SKIP_WITHOUT_TESTDATA();
   int files = 0;
   QDirIterator it(SubtitleFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -70,7 +79,6 @@ struct BilingualFile {
 };
 
 TEST_F(RealSubtitlesTest, FansubFilesComeOutBilingual) {
-  SKIP_WITHOUT_TESTDATA();
   const std::vector<BilingualFile> files = {
       {"ChineseSubFinder/Ted Lasso - S02E09.chinese(简英,subhd).ass", 0.95,
        {4040, 7000, "I don't wanna ride back with you guys. Rather go shake this off.",
@@ -108,7 +116,6 @@ TEST_F(RealSubtitlesTest, FansubFilesComeOutBilingual) {
 // The lyric file gives each English line its translation on the next line
 // with the same time tag; between them stand long runs of untranslated lines.
 TEST_F(RealSubtitlesTest, TranslatedLyricLinesComeOutBilingual) {
-  SKIP_WITHOUT_TESTDATA();
   const QString path = SubtitleFolder() + QStringLiteral("/lrcparser_python/example_credits_ex.lrc");
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -150,7 +157,6 @@ TEST_F(RealSubtitlesTest, TranslatedLyricLinesComeOutBilingual) {
 
 // A UTF-16 LE file reads like the same text saved as UTF-8.
 TEST_F(RealSubtitlesTest, Utf16FileReadsLikeItsUtf8Twin) {
-  SKIP_WITHOUT_TESTDATA();
   const QString utf16Path = SubtitleFolder() + QStringLiteral("/pysrt/bom-utf-16-le.srt");
   QFile file(utf16Path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
