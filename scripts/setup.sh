@@ -9,8 +9,9 @@ packages=(
   # Qt 6: widgets, WebEngine, SVG
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   qt6-svg-dev qt6-l10n-tools libgl-dev
-  # media playback
-  libvlc-dev vlc-plugin-base vlc-plugin-video-output
+  # media playback; libvlc-bin makes libvlc's plugin cache, without which
+  # every player start opens all of libvlc's plugins
+  libvlc-dev vlc-plugin-base vlc-plugin-video-output libvlc-bin
   # stores
   libsqlite3-dev sqlite3
   # speech recognition and synthesis
@@ -22,8 +23,8 @@ packages=(
   wordnet-base ffmpeg wkhtmltopdf libc-bin time
   # headless desktop for UI tests, and fonts
   xvfb xauth fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
-  # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # tests and benchmarks; poppler-utils reads the pictures and text of Help.pdf
+  libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils
 )
 
 missing=()
@@ -41,6 +42,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 else
   echo "setup: all packages present"
+fi
+
+# libvlc-bin's trigger writes the plugin cache when plugins are installed; a
+# machine where that failed gets it now.
+vlc_dir="/usr/lib/$(gcc -print-multiarch)/vlc"
+if [ -x "$vlc_dir/vlc-cache-gen" ] && [ ! -f "$vlc_dir/plugins/plugins.dat" ]; then
+  echo "setup: writing libvlc's plugin cache"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" "$vlc_dir/vlc-cache-gen" "$vlc_dir/plugins"
 fi
 
 # The data builder takes some word sources from the npm registry; a machine that

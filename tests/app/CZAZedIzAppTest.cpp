@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestProgramFolder.h"
+#include "Waits.h"
 #include "app/AppSettings.h"
 #include "app/CZAZedIzApp.h"
 #include "app/ProgramFolder.h"
@@ -161,7 +162,7 @@ TEST_F(ShutdownTest, EndsOurOwnToolProcesses) {
   EXPECT_FALSE(app_.processes.isRunning(u"ffmpeg"_s));
   EXPECT_EQ(unrelated.state(), QProcess::Running) << "only the tools are ended at exit";
   unrelated.kill();
-  unrelated.waitForFinished(10000);
+  unrelated.waitForFinished(test::kRealComponentWaitMs);
 }
 
 TEST(ScreenSize, LayoutScales) {

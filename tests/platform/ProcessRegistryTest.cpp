@@ -12,6 +12,7 @@
 #include <sys/types.h>
 #include <signal.h>
 
+#include "Waits.h"
 #include "platform/ProcessRegistry.h"
 
 namespace qm {
@@ -96,7 +97,7 @@ TEST(ProcessRegistry, FinishedAndDeletedChildrenAreForgotten) {
   ProcessRegistry registry;
   QProcess quick;
   ASSERT_TRUE(registry.start(quick, u"true"_s, {}));
-  ASSERT_TRUE(quick.waitForFinished(10000));
+  ASSERT_TRUE(quick.waitForFinished(test::kRealComponentWaitMs));
   EXPECT_FALSE(registry.isRunning(u"true"_s));
   EXPECT_EQ(registry.runningCount(), 0);
 
@@ -104,7 +105,7 @@ TEST(ProcessRegistry, FinishedAndDeletedChildrenAreForgotten) {
   ASSERT_TRUE(registry.start(*owned, u"sleep"_s, {u"30"_s}));
   EXPECT_EQ(registry.runningCount(), 1);
   owned->kill();
-  owned->waitForFinished(10000);
+  owned->waitForFinished(test::kRealComponentWaitMs);
   owned.reset();  // the registry does not own it and must not touch it again
   EXPECT_EQ(registry.runningCount(), 0);
   registry.endProcesses(u"sleep"_s);
@@ -118,7 +119,7 @@ TEST(ProcessRegistry, ArgumentsReachTheChildUnchanged) {
   QProcess echo;
   const QStringList args = {u"a b"_s, u"x'; rm -rf /tmp/qm-never; '"_s, u"$HOME"_s, u"中文"_s};
   ASSERT_TRUE(registry.start(echo, u"printf"_s, QStringList{u"%s\\n"_s} + args));
-  ASSERT_TRUE(echo.waitForFinished(10000));
+  ASSERT_TRUE(echo.waitForFinished(test::kRealComponentWaitMs));
   EXPECT_EQ(QString::fromUtf8(echo.readAllStandardOutput()), args.join(u'\n') + u'\n');
 }
 

@@ -2,7 +2,8 @@
 // folder whose name has Chinese characters and spaces. The players have no
 // window and sound goes to the library's dummy output, so no sound card or
 // display is needed. The player is polled, as its owners poll it: every wait
-// is a poll with a time-out.
+// is a poll with a generous time-out (the library starts slowly on a loaded
+// machine); only the checks that nothing happens wait a short, fixed time.
 //
 // The dummy sound output takes sound as fast as it is decoded, so a clip
 // runs in real time only while its last two seconds are still ahead and
@@ -179,7 +180,7 @@ TEST_F(CVLCPlayerTest, AnEndedClipPlaysAgain) {
     EXPECT_FALSE(player->IsPlaying());
     // The library ignores a plain play once the medium has ended.
     player->Play();
-    EXPECT_TRUE(WaitFor([&] { return player->GetState() != kEnded; }, 1000));
+    EXPECT_TRUE(WaitFor([&] { return player->GetState() != kEnded; }));
     if (shortSound) {
       // The short sound plays through to its end again.
       EXPECT_TRUE(WaitFor([&] { return player->GetState() == kEnded; })) << "state " << player->GetState();
@@ -228,7 +229,7 @@ TEST_F(CVLCPlayerTest, ListsEmbeddedSubtitleTracksAndSelectsThem) {
   for (const QString& entry : {tracks[2], tracks[1], tracks[0]}) {
     const int id = TrackId(entry);
     player->SelectSubtitleTrack(id);
-    EXPECT_TRUE(WaitFor([&] { return player->CurrentSubtitleTrack() == id; }, 2000))
+    EXPECT_TRUE(WaitFor([&] { return player->CurrentSubtitleTrack() == id; }))
         << entry.toStdString() << " selected, current " << player->CurrentSubtitleTrack();
   }
 }
@@ -239,9 +240,9 @@ TEST_F(CVLCPlayerTest, SelectsAnAudioTrack) {
   ASSERT_TRUE(WaitFor([&] { return player->CurrentAudioTrack() >= 0; }));
   const int track = player->CurrentAudioTrack();
   player->SelectAudioTrack(-1);
-  EXPECT_TRUE(WaitFor([&] { return player->CurrentAudioTrack() == -1; }, 2000));
+  EXPECT_TRUE(WaitFor([&] { return player->CurrentAudioTrack() == -1; }));
   player->SelectAudioTrack(track);
-  EXPECT_TRUE(WaitFor([&] { return player->CurrentAudioTrack() == track; }, 2000));
+  EXPECT_TRUE(WaitFor([&] { return player->CurrentAudioTrack() == track; }));
 }
 
 TEST_F(CVLCPlayerTest, ListsNothingForNoSubtitleTracksAndForTenOrMore) {

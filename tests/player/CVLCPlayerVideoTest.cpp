@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -41,7 +42,7 @@ class XvfbEnvironment : public ::testing::Environment {
       server_ = std::make_unique<QProcess>();
       server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
       server_->start(xvfb, {u":%1"_s.arg(display), u"-screen"_s, u"0"_s, u"800x600x24"_s, u"-nolisten"_s, u"tcp"_s});
-      if (!server_->waitForStarted(5000)) break;
+      if (!server_->waitForStarted(test::kRealComponentWaitMs)) break;
       if (WaitForSocket(socket)) {
         qputenv("DISPLAY", u":%1"_s.arg(display).toLatin1());
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -64,7 +65,8 @@ class XvfbEnvironment : public ::testing::Environment {
 
  private:
   bool WaitForSocket(const QString& socket) {
-    for (int i = 0; i < 250 && server_->state() == QProcess::Running; ++i) {
+    QDeadlineTimer deadline(test::kRealComponentWaitMs);
+    while (server_->state() == QProcess::Running && !deadline.hasExpired()) {
       if (QFileInfo::exists(socket)) return true;
       server_->waitForFinished(20);
     }

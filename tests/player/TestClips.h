@@ -10,10 +10,12 @@
 
 #include <functional>
 
+#include "Waits.h"
+
 namespace qm::test {
 
 // Polls a condition while the event loop runs, up to timeoutMs.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kRealComponentWaitMs);
 
 class TestClips {
  public:

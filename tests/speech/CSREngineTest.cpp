@@ -18,6 +18,7 @@
 #include "ManualTimerHost.h"
 #include "QtPrinters.h"
 #include "RecordingVoiceView.h"
+#include "Waits.h"
 #include "app/CZAZedIzApp.h"
 #include "frame/CommandRouter.h"
 #include "speech/CSREngine.h"
@@ -67,7 +68,7 @@ struct Rig {
   }
 
   bool WaitUntilSilent() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kRealComponentWaitMs);
     while (engine->IsSpeaking()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -300,7 +301,7 @@ TEST(Speaking, RequestsInQuickSuccessionEndWithTheLast) {
   for (const QString& text : {u"one"_s, u"two"_s, u"three"_s, u"four"_s}) rig.engine->SpeakEnglish(text);
   EXPECT_TRUE(rig.engine->IsSpeaking());
   // Whatever the worker took in between, the last text is said and nothing after it.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kRealComponentWaitMs);
   while (rig.voice->started().empty() || rig.voice->started().back().text != u"four"_s) {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -330,7 +331,7 @@ TEST(Speaking, SkipStopsAtOnce) {
   rig.engine->Skip();
   EXPECT_FALSE(rig.engine->IsSpeaking());
   rig.engine->SpeakEnglish(u"kept"_s);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kRealComponentWaitMs);
   while (rig.voice->started().back().text != u"kept"_s) {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -17,6 +17,7 @@
 
 #include "ManualTimerHost.h"
 #include "RecordingVoiceView.h"
+#include "Waits.h"
 #include "app/CZAZedIzApp.h"
 #include "speech/CSREngine.h"
 #include "speech/EspeakVoice.h"
@@ -76,7 +77,7 @@ TEST(EspeakOnADevice, HelloReachesTheDeviceAt48kStereoAndLastsItsLength) {
   engine.SpeakEnglish(u"hello"_s);
   EXPECT_TRUE(engine.IsSpeaking());
   while (engine.IsSpeaking()) {
-    ASSERT_LT(Clock::now() - start, std::chrono::seconds(10));
+    ASSERT_LT(Clock::now() - start, std::chrono::milliseconds(test::kRealComponentWaitMs));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   // This device takes samples at once; the speech still lasts its length.

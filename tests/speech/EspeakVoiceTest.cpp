@@ -19,6 +19,7 @@
 #include "ManualTimerHost.h"
 #include "QtPrinters.h"
 #include "RecordingVoiceView.h"
+#include "Waits.h"
 #include "app/CZAZedIzApp.h"
 #include "speech/CSREngine.h"
 #include "speech/EspeakVoice.h"
@@ -166,7 +167,7 @@ struct SpeakingRig {
   }
 
   // Seconds until the engine stops speaking; negative after the deadline.
-  double SecondsUntilSilent(Clock::time_point since, double deadlineSeconds = 15) {
+  double SecondsUntilSilent(Clock::time_point since, double deadlineSeconds = test::kRealComponentWaitMs / 1000.0) {
     while (engine->IsSpeaking()) {
       if (Clock::now() - since > std::chrono::duration<double>(deadlineSeconds)) return -1;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -175,7 +176,7 @@ struct SpeakingRig {
   }
 
   bool WaitForSamples(long count) {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(test::kRealComponentWaitMs);
     while (samples < count)
       if (Clock::now() > deadline) return false;
       else std::this_thread::sleep_for(std::chrono::milliseconds(1));

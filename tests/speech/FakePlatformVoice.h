@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "Waits.h"
 #include "speech/PlatformVoice.h"
 
 namespace qm::test {
@@ -72,7 +73,7 @@ class FakePlatformVoice final : public PlatformVoice {
   template <typename Done>
   bool WaitFor(Done done) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(5), done);
+    return changed_.wait_for(lock, std::chrono::milliseconds(test::kRealComponentWaitMs), done);
   }
 
   mutable std::mutex mutex_;

@@ -10,6 +10,7 @@
 #include "FakeRandom.h"
 #include "LexiconFixtures.h"
 #include "TestProgramFolder.h"
+#include "Waits.h"
 #include "app/CZAZedIzApp.h"
 #include "lexicon/Lexicon.h"
 #include "lexicon/UserStores.h"
@@ -69,9 +70,9 @@ class WordListFixture : public StartedProgram {
     app.playScript.RebuildScriptSentences();
   }
 
-  // Runs the event loop until the flag is up, for at most ten seconds.
+  // Runs the event loop until the flag is up, or gives up after a generous time.
   bool WaitForVocabReady() {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(test::kRealComponentWaitMs);
     while (app.VocabReady == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return app.VocabReady == 1;
   }

@@ -19,6 +19,7 @@
 
 #include "LessonFixture.h"
 #include "TestProgramFolder.h"
+#include "Waits.h"
 #include "app/CZAZedIzApp.h"
 #include "frame/CommandTable.h"
 #include "frame/FrameCommandSet.h"
@@ -54,7 +55,7 @@ class MainWindowTest : public ::testing::Test {
   // Starts the frame and waits for the second start-up step.
   void StartUp() {
     window_->Start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, kRealComponentWaitMs));
   }
 
   QTemporaryDir xdg_;
@@ -123,7 +124,7 @@ TEST_F(MainWindowTest, StartUpShowsTheLessonPageTheStatusLineAndTheNotice) {
   EXPECT_EQ(window_->pages().shownMode(), 4);
   EXPECT_EQ(window_->frameStatusBar().volumePosition(), app_.settings.lessonVolume);
   // The notice is taken by the next 100 ms tick.
-  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->noticeWindow().isVisible(); }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->noticeWindow().isVisible(); }, kRealComponentWaitMs));
   EXPECT_EQ(window_->noticeWindow().renderer().text(), u"软件启动完成"_s);
   EXPECT_EQ(window_->noticeWindow().renderer().fillColor1(), QColor(0x00, 0xCD, 0x00));
   // Desktop subtitles are off by default: the window stays hidden.
@@ -168,7 +169,7 @@ TEST_F(MainWindowTest, DesktopTextShowsOnlyWhenSubtitlesAreOn) {
 
   window_->ribbon().action(kCmdLyrics)->trigger();
   app_.channel.SetDesktopText(u"Good morning.\n早上好。\n"_s);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->desktopWindow().isVisible(); }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->desktopWindow().isVisible(); }, kRealComponentWaitMs));
   EXPECT_EQ(window_->desktopWindow().renderer().text(), u"Good morning.\n早上好。\n"_s);
   window_->ribbon().action(kCmdLyrics)->trigger();
   EXPECT_FALSE(window_->desktopWindow().isVisible());
@@ -221,7 +222,7 @@ class LessonPageTest : public ::testing::Test {
     app_.RunStartupDataStep(folder_.path());
     window_ = std::make_unique<MainWindow>(app_);
     window_->Start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, kRealComponentWaitMs));
   }
   void TearDown() override { qunsetenv("QM_VLC_OPTIONS"); }
 
@@ -258,14 +259,15 @@ TEST_F(LessonPageTest, OpeningALessonPlaysItLineByLineWithRealLibvlc) {
   EXPECT_EQ(lesson.page()->lessonText()->toPlainText(),
             u"Good morning, class.\n同学们早上好。\nSit down, please.\n请坐。\n"_s);
   EXPECT_TRUE(lesson.page()->wordPanel()->isVisible()) << "the line-word panel takes the tree's place";
-  ASSERT_TRUE(QTest::qWaitFor([this] { return app_.playScript.currentLine == 1; }, 15000))
+  ASSERT_TRUE(QTest::qWaitFor([this] { return app_.playScript.currentLine == 1; }, kRealComponentWaitMs))
       << "the tick follows the player into line 1";
   // Line 1 is highlighted: its English text carries the highlight colour.
   QTextCursor cursor(lesson.page()->lessonText()->document());
   cursor.setPosition(lesson.page()->lessonText()->toPlainText().indexOf(u"Sit down"_s) + 1);
   EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0x00, 0xCD, 0x00));
   // The status line follows at the next 300 ms display tick.
-  EXPECT_TRUE(QTest::qWaitFor([this] { return window_->frameStatusBar().lineText() == u"第2句/共2句"_s; }, 2000))
+  EXPECT_TRUE(QTest::qWaitFor([this] { return window_->frameStatusBar().lineText() == u"第2句/共2句"_s; },
+                               kRealComponentWaitMs))
       << window_->frameStatusBar().lineText().toStdString();
 }
 
@@ -310,7 +312,8 @@ TEST_F(MainWindowTest, WordTextBecomesTheWordListOfTheStudyPage) {
   EXPECT_EQ(list->item(0, 1)->text(), u"look at"_s);
 
   window_->wordListMode().page()->rowClicked(0);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->wordListMode().pane().CurrentWord() == u"look at"_s; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->wordListMode().pane().CurrentWord() == u"look at"_s; },
+                                 kRealComponentWaitMs));
   EXPECT_EQ(list->currentRow(), 0);
 
   // 自动: the list is read on its own until another category stops it.
