@@ -1,0 +1,224 @@
+// Every command of the ribbon in the fully wired window, started as the
+// program starts: it reaches a handler, or it waits, disabled, for an
+// activity that has not landed yet. The waiting list below is short and
+// explicit, and it must shrink as each activity lands: a command on it that
+// gains a handler fails the test until it is taken off.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "TestProgramFolder.h"
+#include "Waits.h"
+#include "app/CZAZedIzApp.h"
+#include "frame/CommandTable.h"
+#include "frame/MainWindow.h"
+#include "frame/RibbonBar.h"
+
+namespace qm::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Commands whose activity has not landed, with the activity they wait for.
+struct Waiting {
+  int id;
+  const char* activity;
+};
+
+const Waiting kWaiting[] = {
+    // 练习
+    {32919, "单词朗读练习: reading a word to the recogniser"},
+    {32920, "单词朗读练习: reading a word to the recogniser"},
+    {32965, "单词朗读练习: reading a word to the recogniser"},
+    {32771, "朗读录音: recording and playing back the pupil's reading"},
+    {32904, "朗读录音: recording and playing back the pupil's reading"},
+    {33070, "朗读录音: recording and playing back the pupil's reading"},
+    {32955, "打字练习: typing the words"},
+    {32954, "单词听写练习: dictation"},
+    {32953, "单词听写练习: dictation"},
+    {32774, "单词听写练习: dictation"},
+    {32957, "单词听写练习: dictation"},
+    {32792, "单词听写练习: dictation"},
+    // 口语
+    {32908, "句子朗读: reading the lesson's sentences to the recogniser"},
+    {32918, "句子朗读: reading the lesson's sentences to the recogniser"},
+    {33074, "句子朗读: interpreting the lesson's sentences"},
+    {33028, "配音练习: dubbing the lesson"},
+    {33029, "配音练习: dubbing the lesson"},
+    {32812, "配音练习: dubbing the lesson"},
+    {33069, "配音练习: dubbing the lesson"},
+    {33030, "配音练习: dubbing the lesson"},
+    {33068, "配音练习: dubbing the lesson"},
+    {33075, "对话练习: the dialogue with the computer"},
+    {33076, "对话练习: the dialogue with the computer"},
+    {33077, "对话练习: the dialogue with the computer"},
+    // 游戏
+    {32873, "游戏: the spoken word games"},
+    {32969, "游戏: the spoken word games"},
+    {32974, "游戏: the spoken word games"},
+    {32977, "游戏: the spelling games"},
+    {32978, "游戏: the spelling games"},
+    {32970, "游戏: the spelling games"},
+    // 测试
+    {32859, "测试: the generated tests"},
+    {32986, "测试: the generated tests"},
+    {32987, "测试: the generated tests"},
+    {32988, "测试: the generated tests"},
+    {32989, "测试: the generated tests"},
+    {32990, "测试: the generated tests"},
+    {32991, "测试: the generated tests"},
+    {32992, "测试: the generated tests"},
+    {32993, "测试: the generated tests"},
+    {32994, "测试: the generated tests"},
+    {32958, "测试: the generated tests"},
+    {32858, "测试: the generated tests"},
+    {32967, "测试: the generated tests"},
+    {32968, "测试: the generated tests"},
+};
+
+class CommandRoutingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The launcher goes to a private folder; the players need no sound card.
+    qputenv("XDG_DATA_HOME", xdg_.path().toUtf8());
+    qputenv("QM_VLC_OPTIONS", "--aout=adummy --vout=dummy");
+    app_.RunStartupDataStep(folder_.path());
+    window_ = std::make_unique<MainWindow>(app_);
+    // Started as the program starts: the second start-up step fills the
+    // voice boxes and makes the voices.
+    window_->Start();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, kRealComponentWaitMs));
+    window_->ribbon().UpdateCommandStates();
+  }
+  void TearDown() override { qunsetenv("QM_VLC_OPTIONS"); }
+
+  // Whether the pupil can use the command's control now.
+  bool ControlEnabled(int id) const {
+    RibbonBar& ribbon = window_->ribbon();
+    if (QAction* action = ribbon.action(id)) return action->isEnabled();
+    if (QComboBox* combo = ribbon.combo(id)) return combo->isEnabled();
+    if (QLineEdit* edit = ribbon.editBox(id)) return edit->isEnabled();
+    ADD_FAILURE() << "no control for " << id;
+    return false;
+  }
+
+  QTemporaryDir xdg_;
+  TestProgramFolder folder_;
+  CZAZedIzApp app_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(CommandRoutingTest, EveryCommandReachesAHandlerOrWaitsDisabledForItsActivity) {
+  std::map<int, const char*> waiting;
+  for (const Waiting& w : kWaiting) {
+    EXPECT_TRUE(waiting.emplace(w.id, w.activity).second) << w.id << " is on the waiting list twice";
+    EXPECT_NE(FindRibbonCommand(w.id), nullptr) << w.id << " on the waiting list is no command of the ribbon";
+  }
+  const CommandRouter& router = window_->router();
+  for (const RibbonCommand& command : RibbonCommands()) {
+    SCOPED_TRACE(std::string(command.name) + " " + command.captionText().toStdString());
+    const auto wait = waiting.find(command.id);
+    if (wait == waiting.end()) {
+      EXPECT_TRUE(router.has(command.id)) << "no handler, and not on the waiting list";
+      continue;
+    }
+    EXPECT_FALSE(router.has(command.id)) << "has a handler now: take it off the waiting list (" << wait->second << ")";
+    EXPECT_FALSE(ControlEnabled(command.id)) << "waits for " << wait->second << " but can be used";
+  }
+  // The commands outside the categories all work.
+  for (const FrameMenuCommand& look : LookCommands()) EXPECT_TRUE(router.has(look.id)) << look.name;
+  for (const FrameMenuCommand& entry : ApplicationMenuCommands()) EXPECT_TRUE(router.has(entry.id)) << entry.name;
+  EXPECT_TRUE(router.has(AboutCommand().id));
+}
+
+// A command with a handler is shown by a control the pupil can reach; an
+// enabled one runs when triggered (the ribbon's update pass asks the router).
+TEST_F(CommandRoutingTest, EveryCommandHasItsControlWithItsCaption) {
+  RibbonBar& ribbon = window_->ribbon();
+  for (const RibbonCommand& command : RibbonCommands()) {
+    SCOPED_TRACE(command.name);
+    switch (command.kind) {
+      case ControlKind::ComboBox: ASSERT_NE(ribbon.combo(command.id), nullptr); break;
+      case ControlKind::EditBox: ASSERT_NE(ribbon.editBox(command.id), nullptr); break;
+      default:
+        ASSERT_NE(ribbon.action(command.id), nullptr);
+        EXPECT_EQ(ribbon.action(command.id)->text(), command.captionText());
+        EXPECT_EQ(ribbon.action(command.id)->isEnabled(), window_->router().isEnabled(command.id));
+    }
+  }
+}
+
+TEST_F(CommandRoutingTest, EveryMenuItemSitsInTheDropDownOfItsButton) {
+  RibbonBar& ribbon = window_->ribbon();
+  // The button each menu action hangs under, as the ribbon built it.
+  std::map<const QAction*, const QAction*> shownUnder;
+  for (QToolButton* button : ribbon.findChildren<QToolButton*>()) {
+    if (button->menu() == nullptr) continue;
+    for (const QAction* item : button->menu()->actions()) shownUnder[item] = button->defaultAction();
+  }
+  int items = 0;
+  for (const RibbonCommand& command : RibbonCommands()) {
+    SCOPED_TRACE(command.name);
+    const RibbonCommand* parent = MenuParent(command.id);
+    if (command.kind != ControlKind::MenuItem) {
+      EXPECT_EQ(parent, nullptr) << "only menu items have a parent";
+      continue;
+    }
+    ++items;
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->kind, ControlKind::Button);
+    EXPECT_EQ(parent->categoryText(), command.categoryText());
+    EXPECT_EQ(parent->panelText(), command.panelText()) << "the button is in the item's panel";
+    const auto under = shownUnder.find(ribbon.action(command.id));
+    ASSERT_NE(under, shownUnder.end()) << "the item is in no drop-down menu";
+    EXPECT_EQ(under->second, ribbon.action(parent->id)) << "shown under another button than " << parent->name;
+  }
+  EXPECT_GT(items, 0);
+  EXPECT_EQ(MenuParent(12345), nullptr);
+}
+
+// Every combo box offers entries once the window is up (the voice boxes are
+// filled by start-up), and starts on one of them.
+TEST_F(CommandRoutingTest, EveryComboBoxHasEntriesAndStartsOnOne) {
+  RibbonBar& ribbon = window_->ribbon();
+  for (const RibbonCommand& command : RibbonCommands()) {
+    SCOPED_TRACE(command.name);
+    const ComboContents* contents = FindComboContents(command.id);
+    const bool box = command.kind == ControlKind::ComboBox || command.kind == ControlKind::EditBox;
+    EXPECT_EQ(contents != nullptr, box) << "exactly the combo and edit boxes have contents";
+    if (command.kind == ControlKind::EditBox) {
+      ASSERT_NE(contents, nullptr);
+      EXPECT_FALSE(contents->initial.isEmpty());
+      EXPECT_EQ(ribbon.editBox(command.id)->text(), contents->initial);
+    }
+    if (command.kind != ControlKind::ComboBox) continue;
+    QComboBox* combo = ribbon.combo(command.id);
+    ASSERT_NE(combo, nullptr);
+    int named = 0;
+    for (int i = 0; i < combo->count(); ++i) named += combo->itemText(i).isEmpty() ? 0 : 1;
+    EXPECT_GT(named, 0) << "no entries";
+    EXPECT_GE(combo->findText(combo->currentText()), 0) << "starts on " << combo->currentText().toStdString();
+    // Entries are told apart by their text.
+    QStringList seen;
+    for (int i = 0; i < combo->count(); ++i) {
+      const QString entry = combo->itemText(i);
+      if (entry.isEmpty()) continue;
+      EXPECT_FALSE(seen.contains(entry)) << entry.toStdString() << " twice";
+      seen.append(entry);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qm::test
