@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "app/CZAZedIzApp.h"
 #include "app/ProgramFolder.h"
 #include "frame/FrameController.h"
@@ -42,7 +44,8 @@ Options ParseOptions(const QApplication& app) {
                                       QStringLiteral("Save a picture of the window just before quitting."),
                                       QStringLiteral("FILE"));
   const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                     QStringLiteral("Quit MS milliseconds after the window is shown."),
+                                     QStringLiteral("Quit MS milliseconds after the window is shown and the "
+                                                    "start-up options (--mode, --open, --word-list) are done."),
                                      QStringLiteral("MS"));
   const QCommandLineOption open(QStringLiteral("open"),
                                QStringLiteral("After start-up, open MEDIA as a lesson, as a double click would."),
@@ -64,14 +67,19 @@ Options ParseOptions(const QApplication& app) {
 }
 
 // The main window, and the desktop subtitle window when it shows text, as
-// FILE and FILE's name with "-desktop" before the suffix.
-void SaveScreenshots(qm::MainWindow& window, const QString& file) {
-  window.grab().save(file);
+// FILE and FILE's name with "-desktop" before the suffix. False when the
+// window's picture could not be saved.
+bool SaveScreenshots(qm::MainWindow& window, const QString& file) {
+  if (!window.grab().save(file)) {
+    std::fprintf(stderr, "QMSchoolEnglish: cannot save the screenshot %s\n", qPrintable(file));
+    return false;
+  }
   if (window.desktopWindow().isVisible()) {
     const QFileInfo info(file);
     window.desktopWindow().grab().save(info.dir().filePath(info.completeBaseName() + QStringLiteral("-desktop.") +
                                                            info.suffix()));
   }
+  return true;
 }
 
 }  // namespace
@@ -93,18 +101,12 @@ int main(int argc, char** argv) {
   // Demonstration and test options, run once the window is on screen.
   auto* watch = new QTimer(&window);
   bool shown = false;
+  bool quitting = false;
+  bool screenshotFailed = false;
   bool modeChosen = options.mode == 0 && options.wordList.isEmpty();
   bool opened = options.open.isEmpty();
   QObject::connect(watch, &QTimer::timeout, &window, [&] {
-    if (!shown && window.isVisible()) {
-      shown = true;
-      if (options.quitAfterMs >= 0) {
-        QTimer::singleShot(options.quitAfterMs, &window, [&] {
-          if (!options.screenshot.isEmpty()) SaveScreenshots(window, options.screenshot);
-          window.close();
-        });
-      }
-    }
+    if (window.isVisible()) shown = true;
     if (!modeChosen && app.StartupDone) {
       modeChosen = true;
       // The word list first, so that its page shows the words.
@@ -118,8 +120,20 @@ int main(int argc, char** argv) {
       window.lessonMode().page()->RevealPath(media);
       window.lessonMode().OpenLesson(media);
     }
-    if (shown && modeChosen && opened) watch->stop();
+    if (shown && modeChosen && opened) {
+      watch->stop();
+      // The page now shows what the options asked for: the time to quit (and
+      // the picture) counts from here.
+      if (options.quitAfterMs >= 0 && !quitting) {
+        quitting = true;
+        QTimer::singleShot(options.quitAfterMs, &window, [&] {
+          if (!options.screenshot.isEmpty() && !SaveScreenshots(window, options.screenshot)) screenshotFailed = true;
+          window.close();
+        });
+      }
+    }
   });
   watch->start(20);
-  return application.exec();
+  const int exitCode = application.exec();
+  return screenshotFailed ? 1 : exitCode;
 }

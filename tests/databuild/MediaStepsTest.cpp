@@ -305,7 +305,7 @@ class BuiltFolderTest : public ::testing::Test {
     QProcess builder;
     builder.setProcessChannelMode(QProcess::MergedChannels);
     QStringList args{u"--out"_s, folder_->path(), u"--profile"_s, u"test"_s};
-    for (const char* step : {"recordings", "alphabet", "lessons", "pictures", "wordimages", "fixedfiles", "help"})
+    for (const char* step : {"recordings", "alphabet", "lessons", "pictures", "wordimages", "fixedfiles"})
       args << u"--step"_s << QString::fromLatin1(step);
     QElapsedTimer timer;
     timer.start();
@@ -524,9 +524,8 @@ TEST_F(BuiltFolderTest, ScriptAndLrcCompanionsLoadWithTheSubtitleTimes) {
   }
 }
 
-TEST_F(BuiltFolderTest, HelpIsAPdfAndTheSettingsReadBack) {
-  EXPECT_TRUE(ReadAll(paths().helpPdf).startsWith("%PDF"));
-
+// Help.pdf is printed by its own step once the program is built (HelpGuideTest).
+TEST_F(BuiltFolderTest, DeliveredSettingsReadBack) {
   // The delivered settings are what the program writes for them.
   AppSettings settings;
   ASSERT_TRUE(LoadSettingsFile(paths().settingsFile, settings));

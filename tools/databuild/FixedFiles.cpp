@@ -3,9 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -211,35 +208,6 @@ bool WriteFixedFiles(const QString& programFolder) {
     if (!SaveSettingsFile(paths.settingsFile, DeliveredSettings())) return false;
   }
   return WriteFixedPictures(programFolder);
-}
-
-bool WriteHelpPdf(const QString& programFolder) {
-  const QString source = SourceDataFolder() + QStringLiteral("/help/guide.html");
-  if (!QFileInfo::exists(source)) {
-    std::fprintf(stderr, "databuild: %s is missing\n", qPrintable(source));
-    return false;
-  }
-  const QString printer = QStandardPaths::findExecutable(QStringLiteral("wkhtmltopdf"));
-  if (printer.isEmpty()) {
-    std::fprintf(stderr, "databuild: wkhtmltopdf is not installed (scripts/setup.sh installs it)\n");
-    return false;
-  }
-  const QString target = AppPaths::Build(programFolder, QString()).helpPdf;
-  const QString building = target + QStringLiteral(".building.pdf");
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(printer, {QStringLiteral("--quiet"), QStringLiteral("--encoding"), QStringLiteral("utf-8"),
-                          QStringLiteral("--page-size"), QStringLiteral("A4"), QStringLiteral("--margin-top"),
-                          QStringLiteral("15mm"), QStringLiteral("--margin-bottom"), QStringLiteral("15mm"),
-                          QStringLiteral("--title"), QStringLiteral("启明小学英语学习软件 使用说明"), source, building});
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    std::fprintf(stderr, "databuild: wkhtmltopdf failed: %s\n", process.readAll().constData());
-    process.kill();
-    QFile::remove(building);
-    return false;
-  }
-  QFile::remove(target);
-  return QFile::rename(building, target);
 }
 
 }  // namespace qm::databuild

@@ -2,7 +2,8 @@
 // The fixed files of the program folder: the empty subtitle, the blank
 // exercise page, the player page template and the PDF stylesheet of the
 // exports, the media library's configuration, the makers' settings
-// (config.ini), the default pupil settings (UI.data) and the user guide.
+// (config.ini) and the default pupil settings (UI.data). The user guide is
+// HelpGuide's.
 
 #include <QByteArray>
 #include <QString>
@@ -19,9 +20,5 @@ QByteArray ProgramConfigFile(); // config.ini: every key with its default
 // Writes the files above, the fixed pictures and, when the folder has none
 // yet, the default UI.data (a pupil's own settings are never replaced).
 bool WriteFixedFiles(const QString& programFolder);
-
-// Prints data/help/guide.html to Help.pdf in the program folder with
-// wkhtmltopdf.
-bool WriteHelpPdf(const QString& programFolder);
 
 }  // namespace qm::databuild

@@ -1,12 +1,16 @@
 // databuild: writes the data delivered with the program into a program folder.
 //
 //   databuild --out DIR [--profile test|full] [--step NAME]...
+//   databuild --out DIR --step help --program QMSchoolEnglish [--pictures DIR]
 //
-// Steps run in the order listed below; without --step every step runs.
+// Steps run in the order listed below; without --step every data step runs.
+// The help step needs the built program (the guide shows its pages), so it
+// runs only when asked for, after the program and the data exist.
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -18,52 +22,76 @@
 #include "LexiconStoresStep.h"
 #include "SentenceStoresStep.h"
 #include "FixedFiles.h"
+#include "HelpGuide.h"
 #include "Pictures.h"
 #include "Recordings.h"
 #include "SampleLessons.h"
 
 namespace {
 
+struct Options {
+  QString program;   // the built program, for the help step's pictures
+  QString pictures;  // where the help step keeps its pictures
+};
+
 struct Step {
   const char* name;
-  std::function<bool(const QString& out, const QString& profile)> run;
+  std::function<bool(const QString& out, const QString& profile, const Options& options)> run;
+  bool byDefault = true;
 };
+
+// A data step: needs only the program folder and the profile.
+template <typename Run>
+Step DataStep(const char* name, Run run) {
+  return {name, [run](const QString& out, const QString& profile, const Options&) { return run(out, profile); }};
+}
 
 const std::vector<Step>& Steps() {
   static const std::vector<Step> steps = {
-      {"folders", [](const QString& out, const QString&) { return qm::databuild::CreateProgramFolders(out); }},
-      {"commonhanzi", [](const QString& out, const QString&) { return qm::databuild::WriteCommonHanZi(out); }},
+      DataStep("folders",
+               [](const QString& out, const QString&) { return qm::databuild::CreateProgramFolders(out); }),
+      DataStep("commonhanzi",
+               [](const QString& out, const QString&) { return qm::databuild::WriteCommonHanZi(out); }),
       // The word stores, sentence stores, text lists and recogniser files.
-      {"lexicon", [](const QString& out, const QString& profile) {
+      DataStep("lexicon", [](const QString& out, const QString& profile) {
          return qm::databuild::RunLexiconStep(out, profile);
-       }},
-      {"sentences", [](const QString& out, const QString& profile) {
+       }),
+      DataStep("sentences", [](const QString& out, const QString& profile) {
          return qm::databuild::WriteSentenceStores(qm::databuild::DefaultSources(), out, profile);
-       }},
-      {"lists", [](const QString& out, const QString& profile) {
+       }),
+      DataStep("lists", [](const QString& out, const QString& profile) {
          return qm::databuild::WriteTextLists(qm::databuild::DefaultSources(), out, profile);
-       }},
-      {"speech", [](const QString& out, const QString& profile) {
+       }),
+      DataStep("speech", [](const QString& out, const QString& profile) {
          return qm::databuild::WriteSpeechFiles(qm::databuild::DefaultSources(), out, profile);
-       }},
+       }),
       // Recordings, pictures, sample lessons and fixed files; the sentence
       // recordings fill the sentence stores the text steps wrote.
-      {"recordings", [](const QString& out, const QString& profile) {
+      DataStep("recordings", [](const QString& out, const QString& profile) {
          return qm::databuild::WritePronunciationStores(out, profile);
-       }},
-      {"alphabet", [](const QString& out, const QString&) { return qm::databuild::WriteAlphabetStore(out); }},
-      {"sentenceaudio", [](const QString& out, const QString&) { return qm::databuild::FillSentenceAudio(out); }},
-      {"lessons", [](const QString& out, const QString& profile) {
+       }),
+      DataStep("alphabet", [](const QString& out, const QString&) { return qm::databuild::WriteAlphabetStore(out); }),
+      DataStep("sentenceaudio",
+               [](const QString& out, const QString&) { return qm::databuild::FillSentenceAudio(out); }),
+      DataStep("lessons", [](const QString& out, const QString& profile) {
          return qm::databuild::WriteSampleLessons(out, profile);
-       }},
-      {"pictures", [](const QString& out, const QString& profile) {
+       }),
+      DataStep("pictures", [](const QString& out, const QString& profile) {
          return qm::databuild::WriteWordPictures(out, profile);
-       }},
-      {"wordimages", [](const QString& out, const QString& profile) {
+       }),
+      DataStep("wordimages", [](const QString& out, const QString& profile) {
          return qm::databuild::WriteWordImageStores(out, profile);
-       }},
-      {"fixedfiles", [](const QString& out, const QString&) { return qm::databuild::WriteFixedFiles(out); }},
-      {"help", [](const QString& out, const QString&) { return qm::databuild::WriteHelpPdf(out); }},
+       }),
+      DataStep("fixedfiles",
+               [](const QString& out, const QString&) { return qm::databuild::WriteFixedFiles(out); }),
+      // Help.pdf with pictures of the built program's pages.
+      {"help",
+       [](const QString& out, const QString&, const Options& options) {
+         if (!options.pictures.isEmpty()) return qm::databuild::WriteHelpPdf(out, options.program, options.pictures);
+         const QTemporaryDir pictures;
+         return pictures.isValid() && qm::databuild::WriteHelpPdf(out, options.program, pictures.path());
+       },
+       false},
   };
   return steps;
 }
@@ -82,6 +110,10 @@ int main(int argc, char** argv) {
   parser.addOption({QStringLiteral("profile"), QStringLiteral("test (small) or full."), QStringLiteral("NAME"),
                     QStringLiteral("test")});
   parser.addOption({QStringLiteral("step"), QStringLiteral("Run only this step (repeatable)."), QStringLiteral("NAME")});
+  parser.addOption({QStringLiteral("program"), QStringLiteral("The built program, whose pages the help step shows."),
+                    QStringLiteral("FILE")});
+  parser.addOption({QStringLiteral("pictures"), QStringLiteral("Where the help step keeps its pictures."),
+                    QStringLiteral("DIR")});
   parser.process(app);
 
   const QString out = parser.value(QStringLiteral("out"));
@@ -104,10 +136,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  const Options options{parser.value(QStringLiteral("program")), parser.value(QStringLiteral("pictures"))};
+
   QDir().mkpath(out);
   for (const Step& step : Steps()) {
-    if (!only.isEmpty() && !only.contains(QLatin1String(step.name))) continue;
-    if (!step.run(out, profile)) {
+    if (only.isEmpty() ? !step.byDefault : !only.contains(QLatin1String(step.name))) continue;
+    if (!step.run(out, profile, options)) {
       std::fprintf(stderr, "databuild: step %s failed\n", step.name);
       return 1;
     }
