@@ -177,9 +177,11 @@ class HelpStepTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scratch_.isValid());
-    // What a pupil has in the folder: settings, a study log, a big reference store.
+    // What a pupil has in the folder: settings, a study log, a big library of
+    // their own, a big reference store.
     folder_.write(u"AppData/UserData/UI.data"_s, "pupil settings");
     folder_.write(u"AppData/Common/StudyLog.data"_s, "pupil log");
+    folder_.write(u"AppData/UserData/UserTxtDbFile.data"_s, QByteArray(3 << 20, 'u'));
     folder_.write(u"AppData/Common/EngWordPron.data"_s, QByteArray(3 << 20, 'x'));
     lesson_ = folder_.write(u"我的资料库/第一课 问候/lesson.mp3"_s, "mp3");
     ASSERT_TRUE(PageLikeImage(1280, 800).save(scratch_.filePath(u"page.png"_s)));
@@ -202,6 +204,7 @@ while [ $# -gt 0 ]; do
 done
 echo changed >> "$data/AppData/UserData/UI.data"
 echo changed >> "$data/AppData/Common/StudyLog.data"
+echo changed >> "$data/AppData/UserData/UserTxtDbFile.data"
 PICTURE
 exit CODE
 )"_s.replace(u"LOG"_s, log())
@@ -247,6 +250,7 @@ TEST_F(HelpStepTest, PrintsOnePicturePerPageAndLeavesTheProgramFolderAsItWas) {
   // The runs wrote into a copy: the pupil's files and the stores are as they were.
   EXPECT_EQ(ReadAll(folder_.file(u"AppData/UserData/UI.data"_s)), QByteArray("pupil settings"));
   EXPECT_EQ(ReadAll(folder_.file(u"AppData/Common/StudyLog.data"_s)), QByteArray("pupil log"));
+  EXPECT_EQ(ReadAll(folder_.file(u"AppData/UserData/UserTxtDbFile.data"_s)), QByteArray(3 << 20, 'u'));
   EXPECT_EQ(ReadAll(folder_.file(u"AppData/Common/EngWordPron.data"_s)), QByteArray(3 << 20, 'x'));
 
   // Each page was asked for with the guide's options, the sample lesson and

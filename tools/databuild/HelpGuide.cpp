@@ -33,8 +33,9 @@ constexpr int kScreenHeight = 800;
 constexpr int kServerStartMs = 30000;
 constexpr int kProgramRunMs = 120000;
 constexpr int kPrintMs = 120000;
-// Files of the program folder's writable parts up to this size are copied
-// for the demonstration runs; bigger ones are reference stores, linked.
+// For the demonstration runs the pupil's files are copied, and so are the
+// files of AppData/Common up to this size; bigger ones there are reference
+// stores, linked.
 constexpr qint64 kCopiedFileBytes = 1 << 20;
 constexpr size_t kRunsAtOnce = 2;
 
@@ -110,7 +111,8 @@ bool MakeRunFolder(const QString& programFolder, const QString& runFolder) {
     const QDir inside(entry.absoluteFilePath());
     for (const QFileInfo& inner : inside.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
       const QString innerTarget = target + u'/' + inner.fileName();
-      if (inner.isFile() && inner.size() <= kCopiedFileBytes)
+      const bool pupils = entry.fileName() == QLatin1String("UserData");
+      if (inner.isFile() && (pupils || inner.size() <= kCopiedFileBytes))
         ok = QFile::copy(inner.absoluteFilePath(), innerTarget) && ok;
       else
         ok = QFile::link(inner.absoluteFilePath(), innerTarget) && ok;
@@ -123,7 +125,8 @@ bool MakeRunFolder(const QString& programFolder, const QString& runFolder) {
 // The first sample lesson's medium, or empty.
 QString FirstSampleLesson(const QString& programFolder) {
   QStringList media;
-  QDirIterator it(QFileInfo(programFolder).absoluteFilePath() + QStringLiteral("/我的资料库"), {QStringLiteral("lesson.mp3")}, QDir::Files,
+  QDirIterator it(QFileInfo(programFolder).absoluteFilePath() + QStringLiteral("/我的资料库"),
+                  {QStringLiteral("lesson.mp3")}, QDir::Files,
                   QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
   while (it.hasNext()) media.append(it.next());
   media.sort();
