@@ -4,14 +4,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace qm {
 namespace {
 
 // Conversion tables, built once from the C library's converters: two-byte
-// codes to characters (as GB18030 reads them) and characters to GBK codes.
-// Everything else (four-byte GB18030 sequences) goes through iconv itself.
+// codes to characters (as GB18030 reads them) and characters to their GBK
+// codes. Everything else (GB18030 codes of characters outside GBK) goes
+// through iconv itself.
 class Cp936Tables {
  public:
   Cp936Tables() : decode_(0x10000, 0), encode_(0x10000, 0) {
@@ -27,6 +29,20 @@ class Cp936Tables {
         if (fromGbk && !encode_[fromGbk]) encode_[fromGbk] = static_cast<quint16>(code);
       }
     }
+    // Private-use characters that older GB18030 gave two-byte codes, which
+    // now (and in the C library) stand for the standard characters they were
+    // placeholders for (A6D9: U+E78D then, U+FE10 now). The C library has no
+    // code for them any more; they keep their old code and read back as the
+    // standard character, the same glyph.
+    static constexpr std::pair<char16_t, quint16> kPlaceholders[] = {
+        {0xE78D, 0xA6D9}, {0xE78E, 0xA6DA}, {0xE78F, 0xA6DB}, {0xE790, 0xA6DC}, {0xE791, 0xA6DD},
+        {0xE792, 0xA6DE}, {0xE793, 0xA6DF}, {0xE794, 0xA6EC}, {0xE795, 0xA6ED}, {0xE796, 0xA6F3},
+        {0xE816, 0xFE51}, {0xE817, 0xFE52}, {0xE818, 0xFE53}, {0xE81E, 0xFE59}, {0xE826, 0xFE61},
+        {0xE82B, 0xFE66}, {0xE82C, 0xFE67}, {0xE831, 0xFE6C}, {0xE832, 0xFE6D}, {0xE83B, 0xFE76},
+        {0xE843, 0xFE7E}, {0xE854, 0xFE90}, {0xE855, 0xFE91}, {0xE864, 0xFEA0},
+    };
+    for (const auto& [c, code] : kPlaceholders)
+      if (!encode_[c]) encode_[c] = code;
     if (toUnicode != kInvalid) iconv_close(toUnicode);
     if (gbkToUnicode != kInvalid) iconv_close(gbkToUnicode);
   }
@@ -62,20 +78,56 @@ const Cp936Tables& Tables() {
   return tables;
 }
 
-// A GB18030 four-byte sequence through iconv; empty when it is not valid.
-QString DecodeFourBytes(const char* bytes) {
+// One GB18030 sequence of two or four bytes through iconv (the four-byte
+// codes, and the few two-byte codes of characters beyond the BMP); empty when
+// it is not one valid character.
+QString DecodeSequence(const char* bytes, int length) {
   thread_local iconv_t cd = iconv_open("UTF-16LE", "GB18030");
   if (cd == Cp936Tables::kInvalid) return QString();
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char in[4];
-  std::memcpy(in, bytes, 4);
+  std::memcpy(in, bytes, static_cast<size_t>(length));
   char16_t out[4] = {};
   char* inPtr = in;
   char* outPtr = reinterpret_cast<char*>(out);
-  size_t inLeft = 4;
+  size_t inLeft = static_cast<size_t>(length);
   size_t outLeft = sizeof(out);
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return QString();
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return QString();
   return QString(reinterpret_cast<const QChar*>(out), static_cast<qsizetype>((sizeof(out) - outLeft) / 2));
+}
+
+// The GB18030 code of one character outside GBK (a BMP character or a
+// surrogate pair) through iconv; empty when the converter refuses it.
+QByteArray EncodeOutsideGbk(QStringView character) {
+  thread_local iconv_t cd = iconv_open("GB18030", "UTF-16LE");
+  if (cd == Cp936Tables::kInvalid) return QByteArray();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char16_t in[2] = {};
+  std::memcpy(in, character.utf16(), static_cast<size_t>(character.size()) * sizeof(char16_t));
+  char out[8];
+  char* inPtr = reinterpret_cast<char*>(in);
+  char* outPtr = out;
+  size_t inLeft = static_cast<size_t>(character.size()) * sizeof(char16_t);
+  size_t outLeft = sizeof(out);
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return QByteArray();
+  return QByteArray(out, static_cast<qsizetype>(sizeof(out) - outLeft));
+}
+
+// One character at text[i] (two units for a surrogate pair) in the code
+// page: its GBK code, else its GB18030 code; "#" only for a lone surrogate,
+// which is no character at all. `units` is set to the units consumed.
+template <typename Append>
+void EncodeOne(const Cp936Tables& tables, QStringView text, qsizetype i, qsizetype& units, Append append) {
+  const char16_t c = text[i].unicode();
+  units = 1;
+  if (const quint16 code = tables.encode(c)) {
+    const char two[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    append(QByteArrayView(two, 2));
+    return;
+  }
+  if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) units = 2;
+  const QByteArray code = QChar::isSurrogate(c) && units == 1 ? QByteArray() : EncodeOutsideGbk(text.mid(i, units));
+  append(code.isEmpty() ? QByteArrayView("#") : QByteArrayView(code));
 }
 
 bool IsAscii(QByteArrayView bytes) {
@@ -116,7 +168,7 @@ QString Cp936Decode(QByteArrayView bytes) {
     if (IsCp936LeadByte(b) && i + 1 < n) {
       const unsigned char t = d[i + 1];
       if (t >= 0x30 && t <= 0x39 && i + 3 < n) {
-        const QString four = DecodeFourBytes(reinterpret_cast<const char*>(d + i));
+        const QString four = DecodeSequence(reinterpret_cast<const char*>(d + i), 4);
         if (!four.isEmpty()) {
           append(four);
           i += 4;
@@ -124,6 +176,11 @@ QString Cp936Decode(QByteArrayView bytes) {
         }
       } else if (const char16_t c = tables.decode(b, t)) {
         *o++ = QChar(c);
+        i += 2;
+        continue;
+      } else if (const QString pair = DecodeSequence(reinterpret_cast<const char*>(d + i), 2); pair.size() == 2) {
+        // A two-byte code of a character beyond the BMP (FE51: U+20087).
+        append(pair);
         i += 2;
         continue;
       }
@@ -141,43 +198,38 @@ QByteArray Cp936Encode(QStringView text) {
   if (IsAscii(text)) return text.toLatin1();
 
   const Cp936Tables& tables = Tables();
-  QByteArray out(text.size() * 2, Qt::Uninitialized);
-  char* o = out.data();
-  for (qsizetype i = 0; i < text.size(); ++i) {
+  QByteArray out;
+  out.reserve(text.size() * 2);
+  for (qsizetype i = 0; i < text.size();) {
     const char16_t c = text[i].unicode();
     if (c < 0x80) {
-      *o++ = static_cast<char>(c);
-    } else if (const quint16 code = tables.encode(c)) {
-      *o++ = static_cast<char>(code >> 8);
-      *o++ = static_cast<char>(code & 0xFF);
-    } else {
-      // Not in the code page: "#" stands for the whole character.
-      if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-      *o++ = '#';
+      out.append(static_cast<char>(c));
+      ++i;
+      continue;
     }
+    qsizetype units = 1;
+    EncodeOne(tables, text, i, units, [&out](QByteArrayView code) { out.append(code); });
+    i += units;
   }
-  out.truncate(o - out.constData());
   return out;
 }
 
 int Cp936Length(QStringView text) {
   const Cp936Tables* tables = nullptr;
-  int length = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
+  qsizetype length = 0;
+  for (qsizetype i = 0; i < text.size();) {
     const char16_t c = text[i].unicode();
     if (c < 0x80) {
       ++length;
+      ++i;
       continue;
     }
     if (!tables) tables = &Tables();
-    if (tables->encode(c)) {
-      length += 2;
-    } else {
-      if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-      ++length;
-    }
+    qsizetype units = 1;
+    EncodeOne(*tables, text, i, units, [&length](QByteArrayView code) { length += code.size(); });
+    i += units;
   }
-  return length;
+  return static_cast<int>(length);
 }
 
 QString Cp936RoundTrip(QStringView text) {

@@ -1,7 +1,11 @@
 #pragma once
 // The program's text boundary. In memory every text is a QString; files and
-// stores hold code page 936 bytes (read as GB18030, written as GBK) except where
-// a component needs UTF-8. Rules that count "bytes" count CP936 bytes.
+// stores hold text in the program's code page except where a component needs
+// UTF-8. The code page is written as GB18030: a character of GBK keeps its
+// GBK code (so every file and store written before stays as it was), any
+// other character (rarer characters, phonetic symbols, emoji) gets its
+// GB18030 code, so no character is lost. Rules that count "bytes" count the
+// bytes of this encoding. The names keep "Cp936", the code page's number.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,17 +14,20 @@
 
 namespace qm {
 
-// Decodes CP936 bytes as GB18030; a malformed byte becomes U+FFFD.
+// Decodes code-page bytes as GB18030; a malformed byte becomes U+FFFD.
 QString Cp936Decode(QByteArrayView bytes);
 
-// Encodes as GBK; every character GBK cannot represent becomes "#".
+// Encodes in the code page: GBK codes for GBK characters, GB18030 codes (two
+// or four bytes) for every other character. Only a lone surrogate, which is
+// no character, becomes "#".
 QByteArray Cp936Encode(QStringView text);
 
-// Length of the text in CP936 bytes (unrepresentable characters count as the one-byte "#").
+// Length of the text in code-page bytes, as Cp936Encode writes it.
 int Cp936Length(QStringView text);
 
-// The text as it comes back from a trip through the code page: characters
-// the code page cannot hold become "#".
+// The text as it comes back from a trip through the code page: the same text,
+// except that a lone surrogate becomes "#" (what the reader of UTF-16 files
+// puts for what the code page cannot hold).
 QString Cp936RoundTrip(QStringView text);
 
 // A lead byte of a CP936 double-byte character.

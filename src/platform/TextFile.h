@@ -24,7 +24,8 @@ class CStdioFileEx {
   void Close();
   bool IsUnicode() const { return unicode_; }
 
-  // Next line as text of the code page (characters it cannot hold become "#").
+  // Next line as text of the code page (a lone surrogate of a UTF-16 file,
+  // which no code page holds, becomes "#").
   // False at end of file.
   bool ReadString(QString& line);
 

@@ -307,13 +307,13 @@ TEST_F(SettingsFileTest, ChineseTextsSurviveTheCodePage) {
   AppSettings s;
   s.wordSpeedName = u"慢速2"_s;
   s.exampleSpeedName = u"快速，较快"_s;
-  s.subtitleColourName = u"白色😀"_s;  // the emoji has no place in the code page
+  s.subtitleColourName = u"白色😀"_s;  // the emoji outside GBK gets its GB18030 code
   ASSERT_TRUE(SaveSettingsFile(path_, s));
   AppSettings loaded;
   ASSERT_TRUE(LoadSettingsFile(path_, loaded));
   EXPECT_EQ(loaded.wordSpeedName, u"慢速2"_s);
   EXPECT_EQ(loaded.exampleSpeedName, u"快速，较快"_s);
-  EXPECT_EQ(loaded.subtitleColourName, u"白色#"_s);
+  EXPECT_EQ(loaded.subtitleColourName, u"白色😀"_s);
 }
 
 TEST_F(SettingsFileTest, LineBreaksInsideATextDoNotShiftLines) {
@@ -332,7 +332,12 @@ TEST_F(SettingsFileTest, SaveReplacesTheFileAtomically) {
   ASSERT_FALSE(QFileInfo::exists(QFileInfo(path_).absolutePath()));
   ASSERT_TRUE(SaveSettingsFile(path_, AllSet()));
   write(QByteArray(100000, 'x'));
+  // A reader of the old file keeps reading it whole: the new settings go into
+  // another file that then takes the name, never into the old one in place.
+  QFile old(path_);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   ASSERT_TRUE(SaveSettingsFile(path_, AppSettings{}));
+  EXPECT_EQ(old.readAll(), QByteArray(100000, 'x')) << "the old file was written over in place";
 
   QFile file(path_);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -265,13 +265,13 @@ TEST(StoredTextProblemTest, TellsCodePageTextFromOtherBytes) {
   };
   const QList<Case> cases = {
       {Cp936Encode(u"n. 苹果；v. 吃"_s), true},
-      {StoreText(u"ˈæpəl"_s), true},             // phonetic symbols as GB18030
+      {Cp936Encode(u"ˈæpəl"_s), true},           // phonetic symbols as GB18030
       {QByteArray("plain English"), true},
       {u"苹果"_s.toUtf8(), false},                // UTF-8 Chinese
       {u"我们的学校很大。"_s.toUtf8(), false},
       {Cp936Encode(u"n. 恙虫病"_s), true},         // code-page bytes that are valid UTF-8 too
       {QByteArray("\xC6"), false},               // a lead byte alone
-      {StoreText(u"😀"_s), false},                // outside the code page, not phonetic
+      {Cp936Encode(u"😀"_s), false},              // outside GBK, not phonetic
   };
   for (const Case& c : cases)
     EXPECT_EQ(StoredTextProblem(c.bytes).isEmpty(), c.ok) << c.bytes.toHex().toStdString() << ": "

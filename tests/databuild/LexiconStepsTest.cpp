@@ -266,15 +266,17 @@ TEST_F(LexiconStepsTest, TextListsAndRecogniserFiles) {
   EXPECT_EQ(ReadBytes(app_.paths.modelFolder + u"mdef"_s), QByteArray("model part mdef"));
 }
 
-TEST(StoreTextTest, GbkWhereItCanAndGb18030ForPhoneticSymbols) {
+TEST(StoredTextTest, GbkWhereItCanAndGb18030ForPhoneticSymbols) {
+  // The builder writes its texts with the program's one codec.
   const QList<QString> texts = {u"apple"_s, u"n. 苹果；v. 吃"_s, u"ˈæpəl"_s, u"美 [ˈwɔːtər] #1"_s, u"ɡ"_s};
   for (const QString& text : texts) {
-    const QByteArray bytes = StoreText(text);
+    const QByteArray bytes = Cp936Encode(text);
     EXPECT_EQ(Cp936Decode(bytes), text) << text.toStdString();
+    EXPECT_FALSE(bytes.contains('#') && !text.contains(u'#')) << text.toStdString();
   }
   // Chinese and the GBK phonetic letters keep their two-byte codes.
-  EXPECT_EQ(StoreText(u"苹果ɡ"_s), Cp936Encode(u"苹果ɡ"_s));
-  EXPECT_EQ(StoreText(u"æ"_s).size(), 4);
+  EXPECT_EQ(Cp936Encode(u"苹果ɡ"_s).toHex(), QByteArray("c6bbb9fba8c0"));
+  EXPECT_EQ(Cp936Encode(u"æ"_s).size(), 4);
 }
 
 TEST(DictionaryIpaTest, EspeakSymbolsRewrittenInDictionaryStyle) {

@@ -1,10 +1,14 @@
-// The code-page boundary: GB18030 decoding, GBK encoding with "#" for what
-// the code page cannot hold, byte counts, byte-order marks and UTF-8 detection.
+// The code-page boundary: GB18030 decoding, encoding with GBK codes for GBK
+// characters and GB18030 codes for every other one, byte counts, byte-order
+// marks and UTF-8 detection.
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <iconv.h>
 
 #include <thread>
 #include <vector>
@@ -32,6 +36,7 @@ TEST(Cp936Decode, Cases) {
       {"gbk-only character", Hex("e946"), u"镕"_s},
       {"four-byte GB18030 character outside the BMP", Hex("9439fc36"), u"😀"_s},
       {"four-byte GB18030 character inside the BMP", Hex("83368433"), u"한"_s},
+      {"two-byte code of a character beyond the BMP", Hex("fe51"), u"𠂇"_s},
       {"truncated lead byte at the end", Hex("d6d0d6"), u"中\uFFFD"_s},
       {"invalid byte in the middle", QByteArray("a\xFF" "b"), u"a\uFFFDb"_s},
       {"lone 0x80", QByteArray("\x80"), u"\uFFFD"_s},
@@ -43,40 +48,105 @@ struct EncodeCase {
   const char* name;
   QString text;
   QByteArray expected;
+  QString readsBackAs = {};  // empty: the text itself
 };
 
 TEST(Cp936Encode, Cases) {
   const std::vector<EncodeCase> cases = {
       {"empty", QString(), QByteArray()},
       {"ascii", u"abc 123"_s, "abc 123"},
+      // GBK characters keep the bytes every stored file already holds.
       {"two-byte characters", u"中文"_s, Hex("d6d0cec4")},
       {"full-width comma", u"，"_s, Hex("a3ac")},
       {"gbk-only character is kept", u"镕"_s, Hex("e946")},
-      {"emoji, a surrogate pair, is one #", u"😀"_s, "#"},
-      {"emoji between letters", u"a😀b"_s, "a#b"},
-      {"two emoji give two #", u"😀😀"_s, "##"},
-      {"BMP character outside GBK", u"한"_s, "#"},
-      {"euro sign is not in GBK", u"€"_s, "#"},
-      {"outside character among Chinese", u"中한文"_s, Hex("d6d0") + "#" + Hex("cec4")},
-      {"lone high surrogate before a letter", QString(QChar(0xD83D)) + u"x"_s, "#x"},
-      {"lone high surrogate at the end", u"x"_s + QChar(0xD83D), "x#"},
-      {"lone low surrogate", QString(QChar(0xDE00)) + u"中"_s, QByteArray("#") + Hex("d6d0")},
+      {"phonetic g is in GBK", u"ɡ"_s, Hex("a8c0")},
+      // Everything else gets its GB18030 code.
+      {"phonetic ae", u"æ"_s, Hex("81308a33")},
+      {"schwa", u"ə"_s, Hex("8130ac35")},
+      {"esh", u"ʃ"_s, Hex("8130b036")},
+      {"stress mark among letters", u"ˈæp"_s, Hex("8130b734") + Hex("81308a33") + "p"},
+      {"rare character of extension B", u"𠀀"_s, Hex("95328236")},
+      {"rare character in a name", u"王𪚥"_s, Hex("cdf5") + Hex("9835ee37")},
+      {"emoji, a surrogate pair", u"😀"_s, Hex("9439fc36")},
+      {"emoji between letters", u"a😀b"_s, "a" + Hex("9439fc36") + "b"},
+      {"BMP character outside GBK", u"한"_s, Hex("83368433")},
+      {"euro sign has a two-byte GB18030 code", u"€"_s, Hex("a2e3")},
+      {"outside character among Chinese", u"中한文"_s, Hex("d6d0") + Hex("83368433") + Hex("cec4")},
+      {"private-use placeholder keeps its old two-byte code", QString(QChar(0xE78D)), Hex("a6d9"),
+       QString(QChar(0xFE10))},
+      // A lone surrogate is no character: "#" stands for it.
+      {"lone high surrogate before a letter", QString(QChar(0xD83D)) + u"x"_s, "#x", u"#x"_s},
+      {"lone high surrogate at the end", u"x"_s + QChar(0xD83D), "x#", u"x#"_s},
+      {"lone low surrogate", QString(QChar(0xDE00)) + u"中"_s, QByteArray("#") + Hex("d6d0"), u"#中"_s},
   };
-  for (const EncodeCase& c : cases) EXPECT_EQ(Cp936Encode(c.text).toHex(), c.expected.toHex()) << c.name;
+  for (const EncodeCase& c : cases) {
+    EXPECT_EQ(Cp936Encode(c.text).toHex(), c.expected.toHex()) << c.name;
+    EXPECT_EQ(Cp936Length(c.text), c.expected.size()) << c.name << ": the length counts the written bytes";
+    EXPECT_EQ(Cp936Decode(c.expected), c.readsBackAs.isEmpty() ? c.text : c.readsBackAs) << c.name << ": read back";
+  }
+}
+
+// The C library's GBK code of one BMP character; empty when GBK has none.
+QByteArray GbkCode(char16_t c) {
+  static iconv_t cd = iconv_open("GBK", "UTF-16LE");
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char16_t in = c;
+  char out[4];
+  char* inPtr = reinterpret_cast<char*>(&in);
+  char* outPtr = out;
+  size_t inLeft = sizeof(in);
+  size_t outLeft = sizeof(out);
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return QByteArray();
+  return QByteArray(out, static_cast<qsizetype>(sizeof(out) - outLeft));
+}
+
+TEST(Cp936Encode, EveryCharacterComesBackAndGbkKeepsItsCodes) {
+  // Every character of the BMP (surrogates aside) and a few of the planes
+  // above (emoji, rare characters): encoded and decoded, it is itself again;
+  // a character with a two-byte GBK code keeps exactly that code.
+  int lost = 0;
+  int moved = 0;
+  int standardisedCount = 0;
+  char32_t firstLost = 0;
+  char32_t firstMoved = 0;
+  auto check = [&](char32_t u) {
+    const QString text = QString::fromUcs4(&u, 1);
+    const QByteArray bytes = Cp936Encode(text);
+    const QString back = Cp936Decode(bytes);
+    // A few private-use characters come back as the standard characters
+    // they stood for (U+E78D as U+FE10), the same glyph.
+    const char32_t first = back.isEmpty() ? 0 : back.toUcs4().value(0);
+    const bool standardised = u >= 0xE000 && u <= 0xF8FF && bytes.size() == 2 &&
+                              back == QString::fromUcs4(&first, 1) &&
+                              QChar::category(first) != QChar::Other_PrivateUse && first != 0xFFFD;
+    if (back != text && !standardised && lost++ == 0) firstLost = u;
+    if (standardised) ++standardisedCount;
+    if (u > 0xFFFF) return;
+    const QByteArray gbk = GbkCode(static_cast<char16_t>(u));
+    if (gbk.size() == 2 && bytes != gbk && moved++ == 0) firstMoved = u;
+  };
+  for (char32_t u = 0x80; u <= 0xFFFF; ++u)
+    if (!QChar::isSurrogate(u)) check(u);
+  for (char32_t u : {U'😀', U'🍎', U'👍', U'𠀀', U'𪚥', U'𫟼', U'𝐀'}) check(u);
+  EXPECT_EQ(standardisedCount, 24);
+  EXPECT_EQ(lost, 0) << "first lost: U+" << std::hex << static_cast<unsigned>(firstLost);
+  EXPECT_EQ(moved, 0) << "first with another code: U+" << std::hex << static_cast<unsigned>(firstMoved);
 }
 
 TEST(Cp936Length, CountsCodePageBytes) {
   const std::vector<std::pair<QString, int>> cases = {
-      {QString(), 0},    {u"abc"_s, 3},  {u"中a"_s, 3},     {u"中文，"_s, 6},
-      {u"😀"_s, 1},     {u"a😀中"_s, 4}, {u"한"_s, 1},       {u"镕"_s, 2},
+      {QString(), 0},  {u"abc"_s, 3},   {u"中a"_s, 3}, {u"中文，"_s, 6},   {u"😀"_s, 4},
+      {u"a😀中"_s, 7}, {u"한"_s, 4},     {u"镕"_s, 2},  {u"ˈæpəl"_s, 14}, {u"€"_s, 2},
+      {QString(QChar(0xD83D)), 1},
   };
   for (const auto& [text, length] : cases) EXPECT_EQ(Cp936Length(text), length) << text.toStdString();
 }
 
-TEST(Cp936RoundTrip, ReplacesWhatTheCodePageCannotHold) {
-  EXPECT_EQ(Cp936RoundTrip(u"中😀文 ok"_s), u"中#文 ok"_s);
+TEST(Cp936RoundTrip, KeepsEveryCharacter) {
+  EXPECT_EQ(Cp936RoundTrip(u"中😀文 ok"_s), u"中😀文 ok"_s);
   EXPECT_EQ(Cp936RoundTrip(u"plain"_s), u"plain"_s);
-  EXPECT_EQ(Cp936RoundTrip(u"镕，"_s), u"镕，"_s);
+  EXPECT_EQ(Cp936RoundTrip(u"镕，ˈæ𪚥"_s), u"镕，ˈæ𪚥"_s);
+  EXPECT_EQ(Cp936RoundTrip(u"a"_s + QChar(0xDE00) + u"中"_s), u"a#中"_s) << "only a lone surrogate is replaced";
 }
 
 TEST(Cp936Codec, ThreadsConvertIndependently) {
@@ -96,7 +166,7 @@ TEST(Cp936Codec, ThreadsConvertIndependently) {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(decoded, u"中文 mixed # 镕 # text，"_s);
+  EXPECT_EQ(decoded, text);
   for (int t = 0; t < 4; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
 }
 

@@ -73,7 +73,9 @@ TEST_F(TextFileTest, ReaderSplitsLinesOfEveryKind) {
       {"UTF-16 LE with mark", Utf16Le(u"Hello\r\n你好\nlast"_s), true, {u"Hello"_s, u"你好"_s, u"last"_s}},
       {"UTF-16 lone CR and trailing line end", Utf16Le(u"a\rb\r\n"_s), true, {u"a"_s, u"b"_s}},
       {"UTF-16 mark only", Utf16Le(QString()), true, {}},
-      {"UTF-16 characters outside the code page", Utf16Le(u"a😀b한c"_s), true, {u"a#b#c"_s}},
+      {"UTF-16 characters outside GBK are kept", Utf16Le(u"a😀b한c𪚥"_s), true, {u"a😀b한c𪚥"_s}},
+      {"UTF-16 lone surrogate, no character, becomes #", Utf16Le(u"a"_s + QChar(0xD83D) + u"b"_s), true,
+       {u"a#b"_s}},
       {"UTF-16 long line is cut, the rest is the next line", Utf16Le(longLine + u"\r\nend"_s), true,
        {QString(CStdioFileEx::kMaxUnicodeLine, u'x'), QString(5000 - CStdioFileEx::kMaxUnicodeLine, u'x'), u"end"_s}},
       {"UTF-16 without mark is read as bytes", Utf16Le(u"ab"_s, false), false, {QString::fromLatin1("a\0b\0", 4)}},
@@ -103,7 +105,7 @@ TEST_F(TextFileTest, ReaderBytesAreWhatTheCodePageReaderSees) {
 
   ASSERT_TRUE(file.Open(writeFile(u"wide.txt"_s, Utf16Le(u"中😀\n"_s))));
   ASSERT_TRUE(file.ReadBytes(line));
-  EXPECT_EQ(line, Cp936Encode(u"中"_s) + "#");
+  EXPECT_EQ(line.toHex(), QByteArray("d6d0" "9439fc36")) << "the emoji in its GB18030 code";
   EXPECT_FALSE(file.ReadBytes(line));
 }
 
@@ -174,6 +176,22 @@ TEST_F(TextFileTest, WritersCreateFoldersAndReplaceContent) {
   EXPECT_EQ(QDir(dir_.filePath(u"c"_s)).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{u"UI.data"_s})
       << "no temporary file is left beside the target";
+}
+
+TEST_F(TextFileTest, AtomicWriteReplacesTheFileWhole) {
+  // A reader that opened the old file before the write still reads the old
+  // content whole: the new content went into another file that took the
+  // name. A write into the old file (truncated and rewritten in place) would
+  // show the reader a short or mixed file.
+  const QString path = dir_.filePath(u"UI.data"_s);
+  const QByteArray before(4096, 'o');
+  ASSERT_TRUE(WriteFileAtomically(path, before));
+  QFile reader(path);
+  ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+
+  ASSERT_TRUE(WriteFileAtomically(path, "new"));
+  EXPECT_EQ(readFile(path), QByteArray("new"));
+  EXPECT_EQ(reader.readAll(), before) << "the old file was written over in place";
 }
 
 TEST_F(TextFileTest, AtomicWriteFailureKeepsWhatWasThere) {

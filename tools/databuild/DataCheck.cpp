@@ -532,10 +532,12 @@ QString StoredTextProblem(const QByteArray& bytes) {
                            ? QChar::surrogateToUcs4(text[i], text[i + 1])
                            : text[i].unicode();
     const QString one = QString::fromUcs4(&c, 1);
-    if (c >= 0x80 && Cp936Encode(one) == "#" && !IsPhoneticSymbol(c))
-      return QStringLiteral("U+%1 outside the code page").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+    // The program writes any character, but the reference data keeps to GBK
+    // and the phonetic symbols; a four-byte code elsewhere is a fault.
+    if (c >= 0x80 && Cp936Encode(one).size() == 4 && !IsPhoneticSymbol(c))
+      return QStringLiteral("U+%1 outside GBK").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
   }
-  if (StoreText(text) != bytes) return QStringLiteral("not the code page's form of its text");
+  if (Cp936Encode(text) != bytes) return QStringLiteral("not the code page's form of its text");
   return QString();
 }
 

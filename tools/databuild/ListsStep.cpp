@@ -17,11 +17,7 @@ namespace {
 
 // Lines in the program's code page (phonetic symbols as GB18030), each
 // ending with CR LF.
-QByteArray ListBytes(const QStringList& lines) {
-  QByteArray bytes;
-  for (const QString& line : lines) bytes += StoreText(line) + "\r\n";
-  return bytes;
-}
+QByteArray ListBytes(const QStringList& lines) { return JoinCp936Lines(lines, "\r\n"); }
 
 bool CopyFolder(const QString& from, const QString& to) {
   const QDir source(from);

@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QDir>
 
-#include <iconv.h>
-
 #include "platform/TextCodec.h"
 
 namespace qm::databuild {
@@ -14,21 +12,6 @@ namespace {
 
 StoreSchema Make(const char* table, QStringList columns, QStringList types, QStringList index) {
   return StoreSchema{table, std::move(columns), std::move(types), std::move(index)};
-}
-
-// One character's four-byte GB18030 code; empty when the converter refuses it.
-QByteArray Gb18030Code(QStringView character) {
-  static thread_local iconv_t cd = iconv_open("GB18030", "UTF-16LE");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return QByteArray();
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  QByteArray in(reinterpret_cast<const char*>(character.utf16()), character.size() * 2);
-  char out[8];
-  char* inPtr = in.data();
-  char* outPtr = out;
-  size_t inLeft = static_cast<size_t>(in.size());
-  size_t outLeft = sizeof(out);
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return QByteArray();
-  return QByteArray(out, static_cast<qsizetype>(sizeof(out) - outLeft));
 }
 
 }  // namespace
@@ -80,26 +63,6 @@ const StoreSchema& BlobSchema() {
   return s;
 }
 
-QByteArray StoreText(const QString& text) {
-  const QByteArray gbk = Cp936Encode(text);
-  if (gbk.count('#') == text.count(u'#')) return gbk;
-  // Some character has no GBK code: encode character by character.
-  QByteArray out;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    const QStringView character = QStringView(text).mid(i, length);
-    const QByteArray code = Cp936Encode(character);
-    if (code != "#" || character == u"#") {
-      out += code;
-    } else {
-      const QByteArray four = Gb18030Code(character);
-      out += four.isEmpty() ? QByteArray("#") : four;
-    }
-    i += length - 1;
-  }
-  return out;
-}
-
 bool StoreWriter::create(const QString& path, const StoreSchema& schema) {
   schema_ = &schema;
   rows_ = 0;
@@ -140,7 +103,7 @@ bool StoreWriter::insert(const QStringList& cells, const QByteArray* blob) {
   QByteArray indexKey;
   for (const QString& column : schema_->indexColumns) {
     const qsizetype at = schema_->columns.indexOf(column);
-    indexKey += StoreText(cells.value(at)) + '\x01';
+    indexKey += Cp936Encode(cells.value(at)) + '\x01';
   }
   if (keys_.contains(indexKey)) {
     ++duplicates_;
@@ -161,7 +124,7 @@ bool StoreWriter::insert(const QStringList& cells, const QByteArray* blob) {
   }
   Statement& statement = found->second;
   statement.reset();
-  for (qsizetype i = 0; i < cells.size(); ++i) statement.bindBytes(static_cast<int>(i) + 1, StoreText(cells[i]));
+  for (qsizetype i = 0; i < cells.size(); ++i) statement.bindText(static_cast<int>(i) + 1, cells[i]);
   if (blob) statement.bindBlob(static_cast<int>(count), *blob);
   statement.step();
   if (statement.failed()) {

@@ -36,11 +36,6 @@ const StoreSchema& DictionarySchema(); // EngBaseDict.data, table oxford7
 const StoreSchema& SentenceSchema();   // Media/Sentence/*.data: key, English, Chinese, recording
 const StoreSchema& BlobSchema();       // recordings and pictures: key, blob
 
-// Text as the stores hold it: code page 936 (GBK), and where a character has
-// no GBK code (the phonetic symbols), its four-byte GB18030 code, which the
-// program's code-page reader decodes.
-QByteArray StoreText(const QString& text);
-
 // Creates a store afresh (an existing file is replaced), fills it in one
 // transaction and adds its index at the end. Rows whose key was already
 // written are skipped and counted.

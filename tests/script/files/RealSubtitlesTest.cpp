@@ -87,8 +87,9 @@ TEST_F(RealSubtitlesTest, FansubFilesComeOutBilingual) {
        {6610, 8660, "C'mon, Rick. We're -- We're almost there.", "撑着点  瑞克  已经快到了"}},
       {"ChineseSubFinder/Don't Breathe 2 (2021).chinese(简英,subhd).srt", 0.9,
        {2420, 8430, "He's the most unsympathetic, selfish person I've ever met", "他是我见过最无情 最自私的人"}},
-      // English and Chinese come as separate events with equal times.
-      {"ChineseSubFinder/org.ass", 0.85, {19230, 23280, "# A little drum that's beating loud #", "# 鼓虽小 声却响 #"}},
+      // English and Chinese come as separate events with equal times; the
+      // notes, outside GBK, keep their GB18030 codes.
+      {"ChineseSubFinder/org.ass", 0.85, {19230, 23280, "♪ A little drum that's beating loud ♪", "♪ 鼓虽小 声却响 ♪"}},
   };
   for (const BilingualFile& f : files) {
     SCOPED_TRACE(f.path);
