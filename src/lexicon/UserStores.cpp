@@ -29,19 +29,35 @@ constexpr auto kSelectLog = "select * from tablename order by strKeyWord desc;"_
 
 constexpr int kStudyLogRows = 1000;
 
-QString LoadEntry(const QString& storePath, const QString& name) {
-  DataStore store;
-  if (!store.open(storePath, StoreOpen::ReadWrite)) return QString();
+constexpr auto kSelectLibraryTable = "select count(*) from sqlite_master where type = 'table' and name = 'tablename';"_L1;
+
+// The content of an entry in an open store: empty when there is no row,
+// nullopt when the statement fails (no such column, a busy or broken store).
+std::optional<QString> ReadContent(DataStore& store, const QString& storedName) {
   Statement statement = store.prepare(kSelectContent);
-  if (!statement.isValid() || !statement.bindText(1, StoreApostrophes(name)) || !statement.step()) return QString();
-  return statement.columnText(0);
+  if (!statement.isValid() || !statement.bindText(1, storedName)) return std::nullopt;
+  if (statement.step()) return statement.columnText(0);
+  if (statement.failed()) return std::nullopt;
+  return QString();
+}
+
+// The content of an entry: a missing store or table reads as empty, a store
+// that cannot be read as nullopt.
+std::optional<QString> ReadEntry(const QString& storePath, const QString& name) {
+  if (!QFileInfo::exists(storePath)) return QString();
+  DataStore store;
+  if (!store.open(storePath, StoreOpen::ReadOnly)) return std::nullopt;
+  Statement table = store.prepare(kSelectLibraryTable);
+  if (!table.step()) return std::nullopt;
+  if (table.columnInt(0) == 0) return QString();
+  return ReadContent(store, StoreApostrophes(name));
 }
 
 // Entry names with their apostrophes restored, in the statement's order.
 QStringList EntryNames(const QString& storePath, QLatin1StringView sql) {
   QStringList names;
   DataStore store;
-  if (!store.open(storePath, StoreOpen::ReadWrite)) return names;
+  if (!store.open(storePath, StoreOpen::ReadOnly)) return names;
   Statement statement = store.prepare(sql);
   while (statement.step()) names.append(RestoreApostrophes(statement.columnText(0)));
   return names;
@@ -57,21 +73,40 @@ bool OpenForWriting(DataStore& store, const QString& path) {
 UserStores::UserStores(const AppPaths& paths)
     : mainText_(paths.mainText), preparedLibrary_(paths.userTxtDbFile), studyLog_(paths.studyLog) {}
 
-QString UserStores::LoadUserEntry(const QString& name) { return LoadEntry(mainText_, name); }
+QString UserStores::LoadUserEntry(const QString& name) { return ReadEntry(mainText_, name).value_or(QString()); }
 
-QString UserStores::LoadPreparedEntry(const QString& name) { return LoadEntry(preparedLibrary_, name); }
+std::optional<QString> UserStores::ReadUserEntry(const QString& name) { return ReadEntry(mainText_, name); }
+
+QString UserStores::LoadPreparedEntry(const QString& name) {
+  return ReadEntry(preparedLibrary_, name).value_or(QString());
+}
+
+EntryChange UserStores::ChangeUserEntry(const QString& name,
+                                        const std::function<std::optional<QString>(const QString&)>& change) {
+  DataStore store;
+  if (!OpenForWriting(store, mainText_)) return EntryChange::Failed;
+  // The write lock is taken before the read: no other connection can write
+  // between them, and a store that stays busy past the time-out is neither
+  // read nor written.
+  if (!store.execute(u"begin immediate;"_s)) return EntryChange::Failed;
+  store.execute(kCreateLibrary);  // fails harmlessly when the table exists
+  const QString key = StoreApostrophes(name);
+  const std::optional<QString> stored = ReadContent(store, key);
+  const std::optional<QString> content = stored ? change(*stored) : std::nullopt;
+  if (!content) {
+    store.execute(u"rollback;"_s);
+    return stored ? EntryChange::Unchanged : EntryChange::Failed;
+  }
+  const bool written = store.execute(kDeleteEntry, {key}) &&
+                       store.execute(kInsertEntry, {key, StoreApostrophes(*content)}) &&
+                       store.execute(u"commit;"_s);
+  if (!written) store.execute(u"rollback;"_s);
+  return written ? EntryChange::Stored : EntryChange::Failed;
+}
 
 bool UserStores::SaveUserEntry(const QString& name, const QString& content) {
-  DataStore store;
-  if (!OpenForWriting(store, mainText_)) return false;
-  store.execute(kCreateLibrary);  // fails harmlessly when the table exists
-  if (!store.execute(u"begin;"_s)) return false;
-  const QString key = StoreApostrophes(name);
-  const bool stored = store.execute(kDeleteEntry, {key}) &&
-                      store.execute(kInsertEntry, {key, StoreApostrophes(content)}) &&
-                      store.execute(u"commit;"_s);
-  if (!stored) store.execute(u"rollback;"_s);
-  return stored;
+  return ChangeUserEntry(name, [&content](const QString&) { return std::optional<QString>(content); }) ==
+         EntryChange::Stored;
 }
 
 QStringList UserStores::ListUserEntries() {
@@ -113,25 +148,28 @@ QString WordBookWithoutWord(const QString& wordBook, const QString& word) {
 
 bool UserStores::AddToWordBook(const QString& word) {
   if (word.isEmpty()) return false;
-  const QString book = LoadUserEntry(kWordBookEntry);
   // The book is read as stored, so the word is compared in its stored form.
-  if (TextHasLine(book, StoreApostrophes(word))) return false;
-  return SaveUserEntry(kWordBookEntry, WordBookWithWord(book, word));
+  return ChangeUserEntry(kWordBookEntry, [&word](const QString& book) -> std::optional<QString> {
+           if (TextHasLine(book, StoreApostrophes(word))) return std::nullopt;
+           return WordBookWithWord(book, word);
+         }) == EntryChange::Stored;
 }
 
 bool UserStores::RemoveFromWordBook(const QString& word) {
   if (word.isEmpty()) return false;
-  const QString book = LoadUserEntry(kWordBookEntry);
-  if (!TextHasLine(book, StoreApostrophes(word))) return false;
-  return SaveUserEntry(kWordBookEntry, WordBookWithoutWord(book, word));
+  return ChangeUserEntry(kWordBookEntry, [&word](const QString& book) -> std::optional<QString> {
+           if (!TextHasLine(book, StoreApostrophes(word))) return std::nullopt;
+           return WordBookWithoutWord(book, word);
+         }) == EntryChange::Stored;
 }
 
-void UserStores::RecordLearnedWord(const QString& word) {
+bool UserStores::RecordLearnedWord(const QString& word) {
   const QString trimmed = word.trimmed();
-  if (trimmed.isEmpty()) return;
-  const QString learned = LoadUserEntry(kLearnedWordsEntry);
-  if (TextHasLine(learned, StoreApostrophes(trimmed))) return;
-  SaveUserEntry(kLearnedWordsEntry, learned + u'\n' + trimmed);
+  if (trimmed.isEmpty()) return true;
+  return ChangeUserEntry(kLearnedWordsEntry, [&trimmed](const QString& learned) -> std::optional<QString> {
+           if (TextHasLine(learned, StoreApostrophes(trimmed))) return std::nullopt;
+           return learned + u'\n' + trimmed;
+         }) != EntryChange::Failed;
 }
 
 bool UserStores::AppendStudyLog(const QString& startTime, const QString& result) {
@@ -144,7 +182,7 @@ bool UserStores::AppendStudyLog(const QString& startTime, const QString& result)
 QString UserStores::StudyLogText() {
   QString text;
   DataStore store;
-  if (!store.open(studyLog_, StoreOpen::ReadWrite)) return text;
+  if (!store.open(studyLog_, StoreOpen::ReadOnly)) return text;
   Statement statement = store.prepare(kSelectLog);
   for (int row = 0; row < kStudyLogRows && statement.step(); ++row) {
     text += FormatStudyLogKey(statement.columnText(0)) + u':' + RestoreApostrophes(statement.columnText(1)) +

@@ -3,15 +3,22 @@
 // "我的词库" and the learned words "已学习单词" among them), the read-only
 // library of prepared texts, and the study log of finished games and tests.
 //
-// Same conventions as the reference stores: one table `tablename`, CP936
-// text, "'" stored as "*", one open-run-close per operation, every value a
-// bound parameter. A save replaces an entry with a delete and an insert in one
-// transaction, so a failed insert never loses the old entry. Nothing is
-// reported to the pupil here; failures give empty results or false.
+// Same conventions as the reference stores: one table `tablename`, text in
+// the code page, "'" stored as "*", one open-run-close per operation, every
+// value a bound parameter. Every change of an entry (a save, a word added to
+// or removed from the word book, a learned word) reads and writes in one
+// immediate transaction on one connection: the write lock is taken before the
+// read, a failed read (a store busy past its time-out, a broken table) ends
+// the change without a write, and a failed delete or insert rolls back, so the
+// old entry is never lost. Nothing is reported to the pupil here; failures
+// give empty results or false.
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace qm {
 
@@ -26,17 +33,35 @@ inline const QString kCommonPhrasesItem = QStringLiteral("常用词组");
 inline const QString kSentencePatternsItem = QStringLiteral("常用句型");
 inline const QString kStudyLogItem = QStringLiteral("学习记录");
 
+// How a change of an entry ended.
+enum class EntryChange {
+  Stored,     // the new content is stored
+  Unchanged,  // the change had nothing to do; nothing was written
+  Failed,     // the store could not be read or written; the old entry stays
+};
+
 class UserStores {
  public:
   // Paths: mainText, userTxtDbFile and studyLog.
   explicit UserStores(const AppPaths& paths);
 
   // The stored content of an entry, "*" left as stored (callers that show
-  // it turn "*" back into "'"); empty when missing.
+  // it turn "*" back into "'"); empty when missing or unreadable.
   QString LoadUserEntry(const QString& name);
+  // The same, but nullopt when the store exists and cannot be read (busy past
+  // its time-out, not a store, a table of another shape); a missing store,
+  // table or entry reads as empty.
+  std::optional<QString> ReadUserEntry(const QString& name);
   // Replaces the entry (the store and its table are created when missing).
   // True when the new content is stored; on any failure the old entry stays.
   bool SaveUserEntry(const QString& name, const QString& content);
+  // Reads the entry and stores what `change` makes of it, all in one
+  // immediate transaction. `change` gets the stored content ("*" as stored,
+  // empty when there is no entry yet) and gives the new content (apostrophes
+  // are stored as "*" again), or nullopt to leave the entry as it is. It is
+  // not called when the read fails.
+  EntryChange ChangeUserEntry(const QString& name,
+                              const std::function<std::optional<QString>(const QString& stored)>& change);
   // "用户资料库" first, then each first-level name of the user library once:
   // a group (the part before the first "+") or a plain name.
   QStringList ListUserEntries();
@@ -52,8 +77,10 @@ class UserStores {
   // Removes every line equal to the word. False when it was not there or
   // the save failed.
   bool RemoveFromWordBook(const QString& word);
-  // Appends the trimmed word to the learned words unless it is there.
-  void RecordLearnedWord(const QString& word);
+  // Appends the trimmed word to the learned words unless it is there. False
+  // only when the store could not be read or written (an empty word or one
+  // already learned is no failure).
+  bool RecordLearnedWord(const QString& word);
 
   // One row of the study log, keyed by the 14-digit start time.
   bool AppendStudyLog(const QString& startTime, const QString& result);

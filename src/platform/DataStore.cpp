@@ -125,7 +125,7 @@ bool DataStore::open(const QString& path, StoreOpen mode) {
     close();
     return false;
   }
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kStoreBusyTimeoutMs);
   // SQLite opens any file lazily; reading the schema tells a database from
   // some other file now, where the caller can still report a failed open.
   if (sqlite3_exec(db_, "select count(*) from sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {

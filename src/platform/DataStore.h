@@ -16,6 +16,10 @@ struct sqlite3_stmt;
 
 namespace qm {
 
+// How long a statement waits for a store another connection holds (another
+// instance of the program, qmtool) before it fails as busy.
+inline constexpr int kStoreBusyTimeoutMs = 3000;
+
 enum class StoreOpen {
   ReadWrite,        // the file must exist already
   ReadWriteCreate,  // created when missing (the stores the program writes)

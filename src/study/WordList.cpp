@@ -128,9 +128,12 @@ void WordList::BuildStudyTask(int n) {
 bool WordList::SaveToWordBook() {
   const bool replace = view_.SelectedTreeItemName().trimmed() == kWordBookEntry;
   // The book is compared with the window in the pupil's spelling; the store
-  // writes apostrophes its own way again.
-  const QString book = RestoreApostrophes(stores_.LoadUserEntry(kWordBookEntry));
-  const bool saved = stores_.SaveUserEntry(kWordBookEntry, WordBookAfterSave(book, view_.Text(), replace));
+  // writes apostrophes its own way again. Read and write are one change, so
+  // a book that cannot be read is never replaced.
+  const QString text = view_.Text();
+  const bool saved = stores_.ChangeUserEntry(kWordBookEntry, [&](const QString& book) {
+                       return std::optional<QString>(WordBookAfterSave(RestoreApostrophes(book), text, replace));
+                     }) == EntryChange::Stored;
   if (saved)
     app_.channel.ShowNotice(3, u"保存成功"_s, 3);
   else

@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
 #include "platform/DataStore.h"
 #include "platform/TextCodec.h"
 
@@ -95,6 +101,57 @@ inline const QString kBlobTable = QStringLiteral("create table tablename(strkeyw
 inline const QString kSentenceTable = QStringLiteral(
     "create table tablename(strkeyword varchar(300), strsentence varchar(300), strchinese varchar(300), "
     "mp3data blob);");
+
+// Another connection (another instance of the program, qmtool) holding a
+// store: on its own thread it runs `lockStatement` ("begin immediate;" takes
+// the write lock, "begin exclusive;" shuts out readers too) and rolls back
+// after `releaseAfterMs`, or, when that is negative, only once the holder is
+// released or destroyed.
+class StoreLockHolder {
+ public:
+  StoreLockHolder(const QString& path, const QString& lockStatement, int releaseAfterMs = -1) {
+    std::promise<bool> locked;
+    std::future<bool> lockTaken = locked.get_future();
+    thread_ = std::thread([this, path, lockStatement, releaseAfterMs, locked = std::move(locked)]() mutable {
+      DataStore store;
+      const bool ok = store.open(path, StoreOpen::ReadWrite) && store.execute(lockStatement);
+      locked.set_value(ok);
+      std::unique_lock<std::mutex> lock(mutex_);
+      const auto released = [this] { return release_; };
+      if (releaseAfterMs < 0)
+        wake_.wait(lock, released);
+      else
+        wake_.wait_for(lock, std::chrono::milliseconds(releaseAfterMs), released);
+      if (ok) store.execute(QStringLiteral("rollback;"));
+    });
+    locked_ = lockTaken.get();
+  }
+  ~StoreLockHolder() { release(); }
+  StoreLockHolder(const StoreLockHolder&) = delete;
+  StoreLockHolder& operator=(const StoreLockHolder&) = delete;
+
+  bool locked() const { return locked_; }
+  // Releases the store now, if it is still held, and waits for the thread.
+  void release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      release_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  // Waits until the holder has released the store by itself.
+  void waitUntilReleased() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool release_ = false;
+  bool locked_ = false;
+  std::thread thread_;
+};
 
 inline QByteArray ReadBytes(const QString& path) {
   QFile file(path);

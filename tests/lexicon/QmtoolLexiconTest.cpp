@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -121,6 +122,60 @@ TEST_F(QmtoolLexiconTest, WordBookAndStudyLog) {
   const ToolRun log = run({u"userdata"_s, u"studylog"_s});
   EXPECT_EQ(log.exitCode, 0);
   EXPECT_EQ(log.out, u"2021/03/03 08时05分:单词游戏 得分 90\n"_s);
+}
+
+TEST_F(QmtoolLexiconTest, WordBookIsNeverLostToABusyOrBrokenStore) {
+  const QString library = u"create table tablename( strkeyword varchar(200) primary key, strcontent "
+                          u"varchar(5000), displayno int );"_s;
+  const QString mainText = folder_.paths().mainText;
+  struct Case {
+    const char* name;
+    const char* lock;
+    int releaseAfterMs;  // negative: held until qmtool has ended
+    int exitCode;
+    QString out;
+    QString book;
+  };
+  const std::vector<Case> cases = {
+      {"write lock held", "begin immediate;", -1, 1, u""_s, u"pear\nplum\n"_s},
+      {"readers shut out", "begin exclusive;", -1, 1, u""_s, u"pear\nplum\n"_s},
+      {"lock released before the time-out", "begin immediate;", kStoreBusyTimeoutMs / 6, 0, u"saved\tapple\n"_s,
+       u"apple\npear\nplum\n"_s},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(mainText);
+    MakeStore(mainText, library, {{u"我的词库", u"pear\nplum", Cell::Int(1)}});
+    StoreLockHolder other(mainText, QString::fromLatin1(c.lock), c.releaseAfterMs);
+    ASSERT_TRUE(other.locked()) << c.name;
+    const ToolRun add = run({u"userdata"_s, u"wordbook"_s, u"add"_s, u"apple"_s});
+    other.release();
+    EXPECT_EQ(add.exitCode, c.exitCode) << c.name << ": " << add.err.toStdString();
+    EXPECT_EQ(add.out, c.out) << c.name;
+    if (c.exitCode != 0) {
+      EXPECT_TRUE(add.err.contains(u"word book"_s)) << c.name << ": " << add.err.toStdString();
+    }
+    const ToolRun list = run({u"userdata"_s, u"wordbook"_s, u"list"_s});
+    EXPECT_EQ(list.out, c.book) << c.name;
+  }
+
+  // A table of another shape cannot be read: nothing is listed as if the
+  // book were empty, and nothing is written over it.
+  QFile::remove(mainText);
+  MakeStore(mainText,
+            u"create table tablename( strkeyword varchar(200) primary key, strtext varchar(5000), displayno int );"_s,
+            {{u"我的词库", u"pear\nplum", Cell::Int(1)}});
+  for (const QStringList& args : std::vector<QStringList>{{u"userdata"_s, u"wordbook"_s, u"add"_s, u"apple"_s},
+                                                          {u"userdata"_s, u"wordbook"_s, u"remove"_s, u"pear"_s},
+                                                          {u"userdata"_s, u"wordbook"_s, u"list"_s}}) {
+    const ToolRun r = run(args);
+    EXPECT_EQ(r.exitCode, 1) << args.join(u' ').toStdString();
+    EXPECT_EQ(r.out, u""_s) << args.join(u' ').toStdString();
+  }
+  DataStore store;
+  ASSERT_TRUE(store.open(mainText, StoreOpen::ReadOnly));
+  const auto rows = store.queryTable(u"select strtext from tablename;"_s);
+  ASSERT_TRUE(rows && rows->rows.size() == 1);
+  EXPECT_EQ(Cp936Decode(rows->rows[0][0]), u"pear\nplum"_s);
 }
 
 TEST_F(QmtoolLexiconTest, BadInvocations) {

@@ -6,8 +6,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 
+#include <optional>
 #include <vector>
 
 #include "LexiconFixtures.h"
@@ -130,11 +132,12 @@ TEST_F(UserStoresTest, RemoveFromWordBook) {
 }
 
 TEST_F(UserStoresTest, LearnedWordsAreAppendedOnce) {
-  stores_.RecordLearnedWord(u" cat "_s);
-  stores_.RecordLearnedWord(u"cat"_s);
-  stores_.RecordLearnedWord(u"don't"_s);
-  stores_.RecordLearnedWord(u"don't"_s);
-  stores_.RecordLearnedWord(u"   "_s);
+  // A word already learned or an empty one is no failure.
+  EXPECT_TRUE(stores_.RecordLearnedWord(u" cat "_s));
+  EXPECT_TRUE(stores_.RecordLearnedWord(u"cat"_s));
+  EXPECT_TRUE(stores_.RecordLearnedWord(u"don't"_s));
+  EXPECT_TRUE(stores_.RecordLearnedWord(u"don't"_s));
+  EXPECT_TRUE(stores_.RecordLearnedWord(u"   "_s));
   EXPECT_EQ(storedContent(kLearnedWordsEntry), u"\ncat\ndon*t"_s);
 }
 
@@ -247,16 +250,81 @@ TEST_F(UserStoresTest, BadStoresChangeNothing) {
   EXPECT_TRUE(stores_.ListGroupEntries(u"%"_s).isEmpty());
 }
 
-TEST_F(UserStoresTest, StoreLockedByAnotherConnection) {
-  setWordBook(u"apple"_s);
-  DataStore other;
-  ASSERT_TRUE(other.open(paths().mainText, StoreOpen::ReadWrite));
-  ASSERT_TRUE(other.execute(u"begin exclusive;"_s));
+TEST_F(UserStoresTest, FailedReadNeverWrites) {
+  // A table of another shape: the entry cannot be read (no column
+  // strcontent), though a delete and an insert of three values would work.
+  // Taking the unread book for an empty one would replace it.
+  MakeStore(paths().mainText,
+            u"create table tablename( strkeyword varchar(200) primary key, strtext varchar(5000), displayno int );"_s,
+            {{kWordBookEntry, u"apple\npear", test::Cell::Int(1)}, {kLearnedWordsEntry, u"\ncat", test::Cell::Int(1)}});
+  EXPECT_EQ(stores_.ReadUserEntry(kWordBookEntry), std::nullopt);
+  EXPECT_EQ(stores_.LoadUserEntry(kWordBookEntry), u""_s);
   EXPECT_FALSE(stores_.AddToWordBook(u"kiwi"_s));
-  ASSERT_TRUE(other.execute(u"commit;"_s));
-  other.close();
-  EXPECT_EQ(storedContent(kWordBookEntry), u"apple"_s);
-  EXPECT_TRUE(stores_.AddToWordBook(u"kiwi"_s));
+  EXPECT_FALSE(stores_.RemoveFromWordBook(u"apple"_s));
+  EXPECT_FALSE(stores_.RecordLearnedWord(u"dog"_s));
+  EXPECT_FALSE(stores_.SaveUserEntry(kWordBookEntry, u"kiwi"_s));
+
+  DataStore store;
+  ASSERT_TRUE(store.open(paths().mainText, StoreOpen::ReadOnly));
+  const auto rows = store.queryTable(u"select strkeyword, strtext from tablename;"_s);
+  ASSERT_TRUE(rows);
+  QMap<QString, QString> kept;
+  for (const auto& row : rows->rows) kept.insert(Cp936Decode(row[0]), Cp936Decode(row[1]));
+  EXPECT_EQ(kept, (QMap<QString, QString>{{kWordBookEntry, u"apple\npear"_s}, {kLearnedWordsEntry, u"\ncat"_s}}));
+}
+
+TEST_F(UserStoresTest, StoreHeldByAnotherConnection) {
+  // The other connection holds the store for the whole change, or releases
+  // it after one and a half busy time-outs (a read that gave up at the
+  // time-out and a write that waited on would then replace the book), or
+  // early enough for the change to wait and go through.
+  const int heldPastTheTimeOut = kStoreBusyTimeoutMs * 3 / 2;
+  const int releasedEarly = kStoreBusyTimeoutMs / 6;
+  enum class Change { Add, Remove, Learn };
+  struct Case {
+    const char* name;
+    const char* lock;
+    int releaseAfterMs;  // negative: held until the change has returned
+    Change change;
+    bool done;
+    QString book;
+    QString learned;
+  };
+  const std::vector<Case> cases = {
+      {"add while the write lock is held", "begin immediate;", -1, Change::Add, false, u"apple\npear"_s, u"\ncat"_s},
+      {"remove while the write lock is held", "begin immediate;", -1, Change::Remove, false, u"apple\npear"_s,
+       u"\ncat"_s},
+      {"add while readers are shut out past the time-out", "begin exclusive;", heldPastTheTimeOut, Change::Add, false,
+       u"apple\npear"_s, u"\ncat"_s},
+      {"learned word while readers are shut out past the time-out", "begin exclusive;", heldPastTheTimeOut,
+       Change::Learn, false, u"apple\npear"_s, u"\ncat"_s},
+      {"add after a short exclusive lock", "begin exclusive;", releasedEarly, Change::Add, true,
+       u"kiwi\napple\npear"_s, u"\ncat"_s},
+      {"add after a short write lock", "begin immediate;", releasedEarly, Change::Add, true, u"kiwi\napple\npear"_s,
+       u"\ncat"_s},
+      {"learned word after a short write lock", "begin immediate;", releasedEarly, Change::Learn, true,
+       u"apple\npear"_s, u"\ncat\nkiwi"_s},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(paths().mainText);
+    MakeStore(paths().mainText, kLibraryTable,
+              {{kWordBookEntry, u"apple\npear", test::Cell::Int(1)}, {kLearnedWordsEntry, u"\ncat", test::Cell::Int(1)}});
+    test::StoreLockHolder other(paths().mainText, QString::fromLatin1(c.lock), c.releaseAfterMs);
+    ASSERT_TRUE(other.locked()) << c.name;
+    bool done = false;
+    switch (c.change) {
+      case Change::Add: done = stores_.AddToWordBook(u"kiwi"_s); break;
+      case Change::Remove: done = stores_.RemoveFromWordBook(u"apple"_s); break;
+      case Change::Learn: done = stores_.RecordLearnedWord(u"kiwi"_s); break;
+    }
+    EXPECT_EQ(done, c.done) << c.name;
+    if (c.releaseAfterMs < 0)
+      other.release();
+    else
+      other.waitUntilReleased();
+    EXPECT_EQ(storedContent(kWordBookEntry), c.book) << c.name;
+    EXPECT_EQ(storedContent(kLearnedWordsEntry), c.learned) << c.name;
+  }
 }
 
 TEST_F(UserStoresTest, WordMenuNotices) {

@@ -244,19 +244,26 @@ int RunUserData(const QString& dataDir, const QStringList& args) {
   }
   if (args.size() < 2 || args[0] != QLatin1String("wordbook")) return Usage();
   const QString command = args[1];
-  if (command == QLatin1String("list") && args.size() == 2) {
-    const QString book = qm::RestoreApostrophes(stores.LoadUserEntry(qm::kWordBookEntry));
-    for (const QString& line : book.split(u'\n')) {
+  const bool list = command == QLatin1String("list") && args.size() == 2;
+  const QString word = args.mid(2).join(u' ').trimmed();
+  if (!list && (word.isEmpty() || (command != QLatin1String("add") && command != QLatin1String("remove"))))
+    return Usage();
+  // A word book that cannot be read (a busy or broken store) is never taken
+  // for an empty one.
+  const std::optional<QString> book = stores.ReadUserEntry(qm::kWordBookEntry);
+  if (!book) {
+    Err() << "qmtool: could not read the word book\n";
+    Err().flush();
+    return 1;
+  }
+  if (list) {
+    for (const QString& line : qm::RestoreApostrophes(*book).split(u'\n')) {
       if (!line.trimmed().isEmpty()) Out() << line.trimmed() << '\n';
     }
     Out().flush();
     return 0;
   }
-  if (args.size() < 3) return Usage();
-  const QString word = args.mid(2).join(u' ').trimmed();
-  if (word.isEmpty()) return Usage();
-  const QString book = stores.LoadUserEntry(qm::kWordBookEntry);
-  const bool present = qm::TextHasLine(book, qm::StoreApostrophes(word));
+  const bool present = qm::TextHasLine(*book, qm::StoreApostrophes(word));
   if (command == QLatin1String("add")) {
     if (present) {
       Err() << "qmtool: already in the word book: " << word << '\n';
