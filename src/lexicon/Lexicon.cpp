@@ -78,7 +78,7 @@ bool ExtractBlobToFile(const QString& storePath, const QString& key, int column,
   if (formatted.size() + 1 > bufferBytes) return false;
 
   DataStore store;
-  if (!store.open(storePath, StoreOpen::ReadWrite)) return false;
+  if (!store.open(storePath, StoreOpen::ReadOnly)) return false;
   Statement statement = store.prepare(kSelectByKey);
   if (!statement.isValid() || !statement.bindBytes(1, BlobKeyBytes(key))) return false;
   bool written = false;
@@ -141,7 +141,7 @@ QString FlattenRelationText(const QString& relationText) {
 Lexicon::Lexicon(CZAZedIzApp& app) : app_(app) {}
 
 std::optional<QString> Lexicon::firstCell(const QString& storePath, const QString& key, int column) {
-  const auto row = FirstRow(storePath, StoreOpen::ReadWrite, kSelectByKey, TextKeyBytes(key));
+  const auto row = FirstRow(storePath, StoreOpen::ReadOnly, kSelectByKey, TextKeyBytes(key));
   if (!row) return std::nullopt;
   return Cp936Decode(row->value(column));
 }
@@ -155,7 +155,7 @@ QString Lexicon::LookupDetailedMeaning(const QString& word) {
 }
 
 Phonetics Lexicon::LookupPhonetics(const QString& word) {
-  const auto row = FirstRow(app_.paths.engWordPron, StoreOpen::ReadWrite, kSelectByKey,
+  const auto row = FirstRow(app_.paths.engWordPron, StoreOpen::ReadOnly, kSelectByKey,
                             TextKeyBytes(MakeLowerWordKey(word)));
   if (!row) return {};
   return {Cp936Decode(row->value(1)), Cp936Decode(row->value(2))};
@@ -189,7 +189,7 @@ QString Lexicon::LookupRelations(const QString& word, int mode) {
 QString Lexicon::FindBaseForm(const QString& form) {
   const QString key = form.toLower().trimmed();
   if (key.isEmpty()) return QString();  // ":" + "\n" alone would match every word
-  const auto row = FirstRow(app_.paths.wordInfo, StoreOpen::ReadWrite, kSelectBaseForm,
+  const auto row = FirstRow(app_.paths.wordInfo, StoreOpen::ReadOnly, kSelectBaseForm,
                             TextKeyBytes(LikeContaining(u':' + key + u'\n')));
   if (!row) return QString();
   const QString relation = Cp936Decode(row->value(4));
@@ -199,7 +199,7 @@ QString Lexicon::FindBaseForm(const QString& form) {
 
 QString Lexicon::TranslateSentence(const QString& sentence) {
   if (app_.currentMediaPath.size() < 2) {
-    const auto row = FirstRow(app_.paths.engToChnTranslate, StoreOpen::ReadWrite, kSelectTranslation,
+    const auto row = FirstRow(app_.paths.engToChnTranslate, StoreOpen::ReadOnly, kSelectTranslation,
                               TextKeyBytes(MakeSentenceKey(sentence)));
     return row ? Cp936Decode(row->value(0)) : QString();
   }
@@ -208,14 +208,14 @@ QString Lexicon::TranslateSentence(const QString& sentence) {
 }
 
 QString Lexicon::LookupNextSentence(const QString& sentence) {
-  const auto row = FirstRow(app_.paths.dialogStore, StoreOpen::ReadWriteCreate, kSelectNextSentence,
+  const auto row = FirstRow(app_.paths.dialogStore, StoreOpen::ReadOnly, kSelectNextSentence,
                             TextKeyBytes(MakeSentenceKey(sentence)));
   return row ? RestoreApostrophes(Cp936Decode(row->value(0))) : QString();
 }
 
 bool Lexicon::writeDefinition(const QString& key) {
   const auto row =
-      FirstRow(app_.paths.engBaseDict, StoreOpen::ReadWriteCreate, kSelectDefinition, TextKeyBytes(key));
+      FirstRow(app_.paths.engBaseDict, StoreOpen::ReadOnly, kSelectDefinition, TextKeyBytes(key));
   if (!row) return false;
   return WriteWholeFile(app_.paths.dictWordHtml, DefinitionPageHtml(Cp936Decode(row->value(0))));
 }
@@ -246,7 +246,7 @@ bool Lexicon::HasRecordedPronunciation(const QString& word) {
   if (!ukKeys_) {
     ukKeys_.emplace();
     DataStore store;
-    if (store.open(app_.paths.ukPronStore, StoreOpen::ReadWrite)) {
+    if (store.open(app_.paths.ukPronStore, StoreOpen::ReadOnly)) {
       Statement statement = store.prepare(kSelectAllKeys);
       while (statement.step()) ukKeys_->insert(QString::fromUtf8(statement.columnBytes(0)));
     }
@@ -280,7 +280,7 @@ void Lexicon::FindExampleSentences(const QString& word) {
   QSet<QByteArray> taken;  // strkeyword of every sentence taken in this call
   for (const QString& storePath : app_.lists.sentenceStorePaths) {
     DataStore store;
-    if (!store.open(storePath, StoreOpen::ReadWrite)) continue;
+    if (!store.open(storePath, StoreOpen::ReadOnly)) continue;
     Statement statement = store.prepare(kSelectSentencesLike);
     if (!statement.isValid()) continue;
     for (const QString& key : keys) {
@@ -316,7 +316,7 @@ void Lexicon::CollectExampleSentences(const QString& word) {
   };
   for (const QString& storePath : app_.lists.sentenceStorePaths) {
     DataStore store;
-    if (!store.open(storePath, StoreOpen::ReadWrite)) continue;
+    if (!store.open(storePath, StoreOpen::ReadOnly)) continue;
     // The search reads only key and sentence (an index on the two serves it
     // without touching the recordings); the translation at position 2 is
     // read for the rows taken.
@@ -359,7 +359,7 @@ bool Lexicon::PlaySentenceAudio(const QString& sentence, MediaPlayer& player) {
   const QString key = MakeSentenceKey(sentence);
   QString source;  // the last store that has the sentence
   for (const QString& storePath : app_.lists.sentenceStorePaths)
-    if (FirstRow(storePath, StoreOpen::ReadWrite, kSelectSentenceByKey, TextKeyBytes(key))) source = storePath;
+    if (FirstRow(storePath, StoreOpen::ReadOnly, kSelectSentenceByKey, TextKeyBytes(key))) source = storePath;
 
   bool played = false;
   if (!source.isEmpty() && ExtractBlobToFile(source, key, 3, app_.paths.sentenceMp3)) {

@@ -13,7 +13,7 @@ void ReadScriptDatabase(const QString& path, PlayScript& script, TextChannel* ch
   script.ClearPlayScript();
 
   DataStore store;
-  if (!store.open(path, StoreOpen::ReadWrite)) {
+  if (!store.open(path, StoreOpen::ReadOnly)) {
     if (channel) channel->ShowNotice(1, QStringLiteral("打开播放数据文件失败!"), 5);
     return;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -599,6 +600,42 @@ TEST_F(LexiconTest, BadStoresGiveEmptyResults) {
   EXPECT_EQ(lexicon.MatchedSentences, QStringList{u"I like apples."_s}) << "the good store still answers";
   EXPECT_TRUE(player.calls.empty());
   EXPECT_EQ(fingerprint(), before);
+}
+
+TEST_F(LexiconTest, MissingStoresAreNeverCreated) {
+  // A program folder without its reference stores (a broken install): every
+  // look-up finds nothing and leaves no file behind, so the data check still
+  // names each missing store instead of finding an empty one.
+  auto files = [this] {
+    QStringList all;
+    QDirIterator it(folder_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) all.append(it.next());
+    all.sort();
+    return all;
+  };
+  const QStringList before = files();
+  Lexicon& lexicon = start();
+  test::FakeMediaPlayer player;
+  const QString word = u"apple"_s;
+  EXPECT_EQ(lexicon.LookupMeaning(word), u""_s);
+  EXPECT_EQ(lexicon.LookupDetailedMeaning(word), u""_s);
+  EXPECT_EQ(lexicon.LookupPhonetics(word), Phonetics{});
+  EXPECT_EQ(lexicon.LookupRelations(word, 1), u""_s);
+  EXPECT_EQ(lexicon.FindBaseForm(u"apples"_s), u""_s);
+  EXPECT_EQ(lexicon.TranslateSentence(u"How are you?"_s), u""_s);
+  EXPECT_EQ(lexicon.LookupNextSentence(u"How are you?"_s), u""_s);
+  EXPECT_FALSE(lexicon.LookupDefinition(word));
+  EXPECT_FALSE(lexicon.WriteDefinitionPage(word));
+  EXPECT_FALSE(lexicon.PlayWordPronunciation(word, 1, player));
+  EXPECT_FALSE(lexicon.PlayWordPronunciation(word, 2, player));
+  EXPECT_FALSE(lexicon.HasRecordedPronunciation(word));
+  EXPECT_FALSE(lexicon.PlayLetterSound(u"a"_s, player));
+  EXPECT_FALSE(lexicon.ExtractWordPicture(word, paths().engWordPngJpg));
+  for (int kind : {1, 2, 6, 11, 12, 100, 101, 102, 103, 200, 201, 1000})
+    EXPECT_FALSE(lexicon.ExtractImage(word, file(u"AppData/Temp/x.png"_s), kind)) << kind;
+  lexicon.FindExampleSentences(word);
+  lexicon.CollectExampleSentences(word);
+  EXPECT_EQ(files(), before);
 }
 
 TEST_F(LexiconTest, StoreLockedByAnotherConnection) {
