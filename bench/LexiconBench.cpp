@@ -37,6 +37,7 @@ using qm::bench::WriteStore;
 constexpr int kWords = 50000;
 constexpr int kSentences = 100000;
 constexpr int kVocabulary = 3000;  // words the sentences are made of
+const QString kAbsentWord = u"nowhere"_s;
 
 struct Fixture {
   Fixture() {
@@ -61,7 +62,10 @@ struct Fixture {
                     [](int i) { return QList<QVariant>{MadeUpWord(i), u"'b@k%1"_s.arg(i % 97), u"'bak%1"_s.arg(i % 89)}; }) &&
          WriteStore(paths.engWordRelation,
                     u"create table tablename(strkeyword varchar(100) primary key, strrelation varchar(2000));"_s,
-                    insert2, kWords, [](int i) {
+                    insert2, kWords + 1, [](int i) {
+                      // The last row: three forms of the word no sentence holds.
+                      if (i == kWords)
+                        return QList<QVariant>{kAbsentWord, u"复数:%1s\n过去式:%1ed\n现在分词:%1ing\n"_s.arg(kAbsentWord)};
                       const QString w = MadeUpWord(i);
                       return QList<QVariant>{w, u"复数:%1s\n过去式:%1ed\n同义词:%2\n反义词:%3\n"_s.arg(
                                                     w, MadeUpWord(i + 1), MadeUpWord(i + 2))};
@@ -111,7 +115,7 @@ struct Fixture {
                     u"insert into tablename values(?,?,?,?);"_s, kSentences, sentenceRow);
     commonWord = MadeUpWord(0);
     rareWord = MadeUpWord(kVocabulary - 1);
-    absentWord = u"nowhere"_s;
+    absentWord = kAbsentWord;
     std::fprintf(stderr, "stores generated in %.1f s (recordings of %d bytes, sentence store %.0f MB)\n",
                  timer.elapsed() / 1000.0, audioBytes, QFileInfo(sentenceStore).size() / 1e6);
 
@@ -181,13 +185,15 @@ void FindExamples(benchmark::State& state, const QString& word, bool withForms, 
   Fixture& f = Shared();
   if (!f.ok) return state.SkipWithError("the stores could not be generated");
   qm::Lexicon& lexicon = searchIndex ? *f.variantLexicon : *f.lexicon;
+  // The forms come from the relation store, as for the word list: the
+  // absent word has three there, a blank word none.
+  lexicon.LookupRelations(withForms ? word : QString(), 1);
+  if (withForms && lexicon.RelationValues().size() != 3) return state.SkipWithError("the forms were not found");
   qsizetype found = 0;
   for (auto _ : state) {
     lexicon.ClearExampleLists();
-    lexicon.RelationValues.clear();
-    if (withForms) lexicon.RelationValues = {word + u"s"_s, word + u"ed"_s, word + u"ing"_s};
     lexicon.FindExampleSentences(word);
-    found = lexicon.MatchedSentences.size();
+    found = lexicon.MatchedSentences().size();
   }
   state.counters["sentences"] = static_cast<double>(found);
 }
@@ -230,9 +236,9 @@ void CollectExamples(benchmark::State& state, const QString& word, bool searchIn
   if (!f.ok) return state.SkipWithError("the stores could not be generated");
   qm::Lexicon& lexicon = searchIndex ? *f.variantLexicon : *f.lexicon;
   for (auto _ : state) lexicon.CollectExampleSentences(word);
-  if (!word.startsWith(u"nowhere"_s) && lexicon.ExampleTranslations.value(0).isEmpty())
+  if (!word.startsWith(u"nowhere"_s) && lexicon.ExampleTranslations().value(0).isEmpty())
     state.SkipWithError("a collected sentence has no translation");
-  state.counters["sentences"] = static_cast<double>(lexicon.ExampleSentences.size());
+  state.counters["sentences"] = static_cast<double>(lexicon.ExampleSentences().size());
 }
 
 void BM_CollectExampleSentences_100000_CommonWord(benchmark::State& state) {

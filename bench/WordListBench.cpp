@@ -73,7 +73,7 @@ class NoPaneView final : public qm::WordListPaneView {
   void ClearPanes() override {}
   void SetInfoText(const QString& t) override { info = t; }
   void SetExamplePane(const qm::ExamplePaneText& pane) override { examples = pane.sentences.size(); }
-  void ShowPicturePage(const QString&) override {}
+  void ShowPicture(const QString&) override {}
   QString info;
   qsizetype examples = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include "app/CZAZedIzApp.h"
 #include "lexicon/LexiconKeys.h"
 #include "platform/DataStore.h"
@@ -138,6 +140,28 @@ QString FlattenRelationText(const QString& relationText) {
   return text;
 }
 
+QStringList SentencesMatchingKeys(const QStringList& keys, const QStringList& sentences) {
+  QStringList sentenceKeys;
+  sentenceKeys.reserve(sentences.size());
+  for (const QString& sentence : sentences) sentenceKeys.append(MakeSentenceKey(sentence));
+
+  QStringList matched;
+  const auto overlapsMatched = [&matched](const QString& sentence) {
+    return std::any_of(matched.cbegin(), matched.cend(), [&sentence](const QString& taken) {
+      return taken.contains(sentence) || sentence.contains(taken);
+    });
+  };
+  for (const QString& key : keys) {
+    if (key.trimmed().isEmpty()) continue;
+    const QString wanted = MakeSentenceKey(key);
+    for (qsizetype i = 0; i < sentences.size(); ++i) {
+      if (!sentenceKeys[i].contains(wanted) || overlapsMatched(sentences[i])) continue;
+      matched.append(sentences[i]);
+    }
+  }
+  return matched;
+}
+
 Lexicon::Lexicon(CZAZedIzApp& app) : app_(app) {}
 
 std::optional<QString> Lexicon::firstCell(const QString& storePath, const QString& key, int column) {
@@ -163,23 +187,25 @@ Phonetics Lexicon::LookupPhonetics(const QString& word) {
 
 QString Lexicon::LookupRelations(const QString& word, int mode) {
   const QString text = firstCell(app_.paths.engWordRelation, MakeLowerWordKey(word), 1).value_or(QString());
-  if (mode == 0 || text.isEmpty()) return text;
+  if (mode == 0) return text;
 
-  RelationLines = text.split(u'\n', Qt::SkipEmptyParts);
-  RelationValues.clear();
+  // A word without relations has no values: the lists must not keep those
+  // of the word before (the example search takes them as the word's forms).
+  relationLines_ = text.split(u'\n', Qt::SkipEmptyParts);
+  relationValues_.clear();
   if (mode == 1) {
-    for (const QString& line : RelationLines) {
+    for (const QString& line : relationLines_) {
       if (line.contains(u"同义词"_s) || line.contains(u"反义词"_s)) continue;
       const qsizetype colon = line.indexOf(u':');
-      RelationValues.append((colon < 0 ? line : line.mid(colon + 1)).trimmed());
+      relationValues_.append((colon < 0 ? line : line.mid(colon + 1)).trimmed());
     }
   } else if (mode == 2 || mode == 3) {
     const QString& label = mode == 2 ? kSynonymLabel : kAntonymLabel;
-    for (const QString& line : RelationLines) {
+    for (const QString& line : relationLines_) {
       if (!line.startsWith(label)) continue;
       QString values = line;
       RemoveAll(values, label);
-      RelationValues.append(values.trimmed());
+      relationValues_.append(values.trimmed());
       break;
     }
   }
@@ -203,8 +229,8 @@ QString Lexicon::TranslateSentence(const QString& sentence) {
                               TextKeyBytes(MakeSentenceKey(sentence)));
     return row ? Cp936Decode(row->value(0)) : QString();
   }
-  const qsizetype at = ExampleSentences.indexOf(sentence.trimmed());
-  return at >= 0 ? ExampleTranslations.value(at) : QString();
+  const qsizetype at = exampleSentences_.indexOf(sentence.trimmed());
+  return at >= 0 ? exampleTranslations_.value(at) : QString();
 }
 
 QString Lexicon::LookupNextSentence(const QString& sentence) {
@@ -273,7 +299,7 @@ bool Lexicon::ExtractImage(const QString& key, const QString& outputFile, int ki
 void Lexicon::FindExampleSentences(const QString& word) {
   QStringList keys;
   if (!word.trimmed().isEmpty()) keys.append(MakeSentenceKey(word));
-  for (const QString& form : RelationValues)
+  for (const QString& form : relationValues_)
     if (!form.trimmed().isEmpty()) keys.append(MakeSentenceKey(form));
   if (keys.isEmpty()) return;
 
@@ -293,8 +319,8 @@ void Lexicon::FindExampleSentences(const QString& word) {
         const QByteArray rowKey = statement.columnBytes(0);
         if (taken.contains(rowKey)) continue;
         taken.insert(rowKey);
-        ExampleStorePaths.append(storePath);
-        MatchedSentences.append(RestoreSentenceApostrophes(statement.columnText(1)));
+        exampleStorePaths_.append(storePath);
+        matchedSentences_.append(RestoreSentenceApostrophes(statement.columnText(1)));
         if (++takenHere >= kSentencesPerStoreKey) break;
       }
     }
@@ -302,9 +328,9 @@ void Lexicon::FindExampleSentences(const QString& word) {
 }
 
 void Lexicon::CollectExampleSentences(const QString& word) {
-  ExampleStorePaths.clear();
-  ExampleSentences.clear();
-  ExampleTranslations.clear();
+  exampleStorePaths_.clear();
+  exampleSentences_.clear();
+  exampleTranslations_.clear();
   if (word.trimmed().isEmpty()) return;
   const QByteArray pattern = TextKeyBytes(LikeContaining(MakeSentenceKey(word)));
 
@@ -332,27 +358,47 @@ void Lexicon::CollectExampleSentences(const QString& word) {
       row.reset();
       const QString translation = row.bindBytes(1, keyBytes) && row.step() ? row.columnText(2) : QString();
       takenKeys.append(key);
-      ExampleStorePaths.append(storePath);
-      ExampleSentences.append(RestoreApostrophes(search.columnText(1)));
-      ExampleTranslations.append(translation);
-      if (ExampleSentences.size() > kCollectedBeforeStop) break;
+      exampleStorePaths_.append(storePath);
+      exampleSentences_.append(RestoreApostrophes(search.columnText(1)));
+      exampleTranslations_.append(translation);
+      if (exampleSentences_.size() > kCollectedBeforeStop) break;
     }
   }
 }
 
+void Lexicon::CollectLessonSentences() {
+  const PlayScript& script = app_.playScript;
+  exampleStorePaths_.clear();
+  exampleSentences_.clear();
+  exampleTranslations_.clear();
+  matchedSentences_.clear();
+  exampleSentenceIndex_ = 0;
+  exampleSentences_.reserve(script.count());
+  exampleTranslations_.reserve(script.count());
+  for (int i = 0; i < script.count(); ++i) {
+    exampleSentences_.append(script.fgnText(i).trimmed());
+    exampleTranslations_.append(script.chnText(i).trimmed());
+  }
+}
+
+const QStringList& Lexicon::MatchExampleSentences(const QStringList& keys) {
+  matchedSentences_ = SentencesMatchingKeys(keys, exampleSentences_);
+  return matchedSentences_;
+}
+
 void Lexicon::FilterSentencesForWord(const QString& word) {
-  MatchedSentences.clear();
+  matchedSentences_.clear();
   const QString wordKey = MakeSentenceKey(word);
-  for (const QString& sentence : ExampleSentences) {
+  for (const QString& sentence : exampleSentences_) {
     const QString trimmed = sentence.trimmed();
-    if (MakeSentenceKey(trimmed).contains(wordKey) && IsSentence(trimmed, 4)) MatchedSentences.append(trimmed);
+    if (MakeSentenceKey(trimmed).contains(wordKey) && IsSentence(trimmed, 4)) matchedSentences_.append(trimmed);
   }
 }
 
 bool Lexicon::ExtractSentenceAudio(const QString& outputFile) {
-  const int at = ExampleSentenceIndex;
-  if (at < 0 || at >= ExampleStorePaths.size() || at >= MatchedSentences.size()) return false;
-  return ExtractBlobToFile(ExampleStorePaths[at], MakeSentenceKey(MatchedSentences[at]), 3, outputFile);
+  const int at = exampleSentenceIndex_;
+  if (at < 0 || at >= exampleStorePaths_.size() || at >= matchedSentences_.size()) return false;
+  return ExtractBlobToFile(exampleStorePaths_[at], MakeSentenceKey(matchedSentences_[at]), 3, outputFile);
 }
 
 bool Lexicon::PlaySentenceAudio(const QString& sentence, MediaPlayer& player) {
@@ -368,9 +414,9 @@ bool Lexicon::PlaySentenceAudio(const QString& sentence, MediaPlayer& player) {
     played = true;
   }
 
-  const int at = ExampleSentenceIndex;
-  if (app_.settings.desktopSubtitlesOn != 0 && at >= 0 && at < MatchedSentences.size()) {
-    const QString english = MatchedSentences[at];
+  const int at = exampleSentenceIndex_;
+  if (app_.settings.desktopSubtitlesOn != 0 && at >= 0 && at < matchedSentences_.size()) {
+    const QString english = matchedSentences_[at];
     const QString& languages = app_.settings.desktopSubtitleLanguages;
     if (languages == u"EngChn"_s)
       app_.channel.SetDesktopText(english + u'\n' + TranslateSentence(english) + u"\n\n"_s);
@@ -383,11 +429,11 @@ bool Lexicon::PlaySentenceAudio(const QString& sentence, MediaPlayer& player) {
 }
 
 void Lexicon::ClearExampleLists() {
-  ExampleStorePaths.clear();
-  ExampleSentences.clear();
-  ExampleTranslations.clear();
-  MatchedSentences.clear();
-  ExampleSentenceIndex = 0;
+  exampleStorePaths_.clear();
+  exampleSentences_.clear();
+  exampleTranslations_.clear();
+  matchedSentences_.clear();
+  exampleSentenceIndex_ = 0;
 }
 
 void Lexicon::loadEnglishExplanations() {

@@ -61,6 +61,12 @@ QByteArray DefinitionPageHtml(const QString& article);
 // a line feed before "同义词:" and "反义词:" (not at the very start).
 QString FlattenRelationText(const QString& relationText);
 
+// The sentences that hold a key, key by key in the keys' order and each
+// key's sentences in their order: a sentence holds a key when its sentence
+// key contains the key's sentence key; a sentence that contains, or is
+// contained in, one already taken is left out. Empty keys match nothing.
+QStringList SentencesMatchingKeys(const QStringList& keys, const QStringList& sentences);
+
 class Lexicon {
  public:
   explicit Lexicon(CZAZedIzApp& app);
@@ -70,7 +76,9 @@ class Lexicon {
   QString LookupDetailedMeaning(const QString& word);
   Phonetics LookupPhonetics(const QString& word);
   // Mode 0: the relation text only. Modes 1 (forms), 2 (synonyms) and 3
-  // (antonyms) also fill RelationLines and RelationValues (not for an empty text).
+  // (antonyms) also fill RelationLines and RelationValues; for a word
+  // without relations they empty them, so that they never hold the values of
+  // a word asked before.
   QString LookupRelations(const QString& word, int mode);
   // The head word whose forms hold `form`; empty when the form stands only
   // as a synonym or antonym of that word.
@@ -100,6 +108,14 @@ class Lexicon {
   // Example sentences (see the lists below).
   void FindExampleSentences(const QString& word);
   void CollectExampleSentences(const QString& word);
+  // The open lesson's lines as the example sentences: the play script's
+  // English lines and their Chinese lines, trimmed, replace ExampleSentences
+  // and ExampleTranslations (line n of the script is entry n); no store
+  // paths, no matched sentences.
+  void CollectLessonSentences();
+  // Replaces MatchedSentences with the entries of ExampleSentences that hold
+  // one of the keys (SentencesMatchingKeys) and returns them.
+  const QStringList& MatchExampleSentences(const QStringList& keys);
   void FilterSentencesForWord(const QString& word);
   bool ExtractSentenceAudio(const QString& outputFile);
   // Plays the recording of the last sentence store that has the sentence on
@@ -118,14 +134,20 @@ class Lexicon {
   // transcriptions, relations and the detailed explanation.
   QString BuildWordInfoText(const QString& word);
 
-  // Results kept for the callers.
-  QStringList RelationLines;   // the lines of the last relation text
-  QStringList RelationValues;  // the values picked from them
-  QStringList ExampleStorePaths;    // the store each example came from
-  QStringList ExampleSentences;     // English, apostrophes restored
-  QStringList ExampleTranslations;  // Chinese (CollectExampleSentences only)
-  QStringList MatchedSentences;     // FindExampleSentences, FilterSentencesForWord
-  int ExampleSentenceIndex = 0;     // position in MatchedSentences
+  // Results kept for the callers. Only the operations above fill and empty
+  // these lists; every other part reads them here.
+  const QStringList& RelationLines() const { return relationLines_; }    // the lines of the last relation text
+  const QStringList& RelationValues() const { return relationValues_; }  // the values picked from them
+  const QStringList& ExampleStorePaths() const { return exampleStorePaths_; }  // the store each example came from
+  const QStringList& ExampleSentences() const { return exampleSentences_; }    // English, apostrophes restored
+  // Chinese (CollectExampleSentences, CollectLessonSentences)
+  const QStringList& ExampleTranslations() const { return exampleTranslations_; }
+  // FindExampleSentences, MatchExampleSentences, FilterSentencesForWord
+  const QStringList& MatchedSentences() const { return matchedSentences_; }
+  // The cursor: the position in MatchedSentences of the sentence the
+  // practice works on; the practice modes move it.
+  int ExampleSentenceIndex() const { return exampleSentenceIndex_; }
+  void SetExampleSentenceIndex(int index) { exampleSentenceIndex_ = index; }
 
  private:
   // Column `column` of the first row of "select * ... where strkeyword = key".
@@ -136,6 +158,13 @@ class Lexicon {
   void loadPhonemeDictionary();
 
   CZAZedIzApp& app_;
+  QStringList relationLines_;
+  QStringList relationValues_;
+  QStringList exampleStorePaths_;
+  QStringList exampleSentences_;
+  QStringList exampleTranslations_;
+  QStringList matchedSentences_;
+  int exampleSentenceIndex_ = 0;
   std::optional<QSet<QString>> ukKeys_;
   bool explanationsLoaded_ = false;
   QStringList explanationLines_;

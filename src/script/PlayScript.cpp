@@ -4,11 +4,15 @@
 
 namespace qm {
 
-void PlayScript::ClearPlayScript() { lines_.clear(); }
+void PlayScript::ClearPlayScript() {
+  lines_.clear();
+  ++revision_;
+}
 
 bool PlayScript::append(ScriptLine line) {
   if (count() >= MaxScriptLines) return false;
   lines_.push_back(std::move(line));
+  ++revision_;
   return true;
 }
 

@@ -43,6 +43,10 @@ class PlayScript {
   // Appends a line; false (and nothing stored) once MaxScriptLines are held.
   bool append(ScriptLine line);
 
+  // Changes whenever lines are emptied or added (every load starts by
+  // emptying), so that a copy of the lines can tell that it is outdated.
+  std::uint64_t revision() const { return revision_; }
+
   int count() const { return static_cast<int>(lines_.size()); }
   bool isEmpty() const { return lines_.empty(); }
 
@@ -73,6 +77,7 @@ class PlayScript {
 
  private:
   std::vector<ScriptLine> lines_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace qm

@@ -44,11 +44,12 @@ void WordList::OnWordTextChanged() {
     app_.channel.SetStatusText(LinePositionText(0, 0));
   } else {
     app_.channel.SetStatusText(LinePositionText(1, WindowLineCount(text)));
-    // The pupil now works on a word list instead of a lesson.
+    // The pupil now works on a word list instead of a lesson: the lesson's
+    // lines are no example sentences any more.
+    const bool leavesLesson = !app_.currentMediaPath.isEmpty();
     app_.currentMediaPath.clear();
     app_.playScript.currentScriptPath.clear();
-    lexicon_.ExampleSentences.clear();
-    lexicon_.ExampleTranslations.clear();
+    if (leavesLesson) lexicon_.ClearExampleLists();
     if (hooks.leaveLesson) hooks.leaveLesson();
   }
   currentWordList_ = WordListOfText(text);
@@ -145,8 +146,8 @@ void WordList::EnsureCandidateWords() {
   if (app_.lists.candidateWords.size() > 1) return;
   app_.lists.candidateWords =
       BuildCandidateWords(stores_.LoadUserEntry(kWordBookEntry), [this](const QString& word) {
-        // Without a relation text the values of an earlier word are still there.
-        return lexicon_.LookupRelations(word, 1).isEmpty() ? QStringList() : lexicon_.RelationValues;
+        lexicon_.LookupRelations(word, 1);
+        return lexicon_.RelationValues();
       });
 }
 

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImageReader>
+#include <QPainter>
 #include <QSplitter>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -25,6 +27,38 @@ QTextBrowser* Pane(const QString& name, QWidget* parent) {
 }
 
 }  // namespace
+
+// The picture read from its file when it is shown (the same file holds the
+// next entry's picture later), drawn centred on white at up to 96 % of the
+// view, keeping its proportions; never larger than the picture itself.
+class WordListPage::PictureView final : public QWidget {
+ public:
+  explicit PictureView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("wordPicture"));
+    setMinimumSize(80, 80);
+  }
+
+  void Show(const QString& path) {
+    image_ = path.isEmpty() ? QImage() : QImageReader(path).read();
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (image_.isNull()) return;
+    const QSize room(width() * 96 / 100, height() * 96 / 100);
+    const QSize size = image_.size().boundedTo(room).expandedTo(QSize(1, 1));
+    const QSize drawn = image_.size().scaled(size, Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image_);
+  }
+
+ private:
+  QImage image_;
+};
 
 WordListPage::WordListPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("wordListPage"));
@@ -53,7 +87,7 @@ WordListPage::WordListPage(QWidget* parent) : QWidget(parent) {
   info_ = Pane(QStringLiteral("wordInfo"), right);
   examples_ = Pane(QStringLiteral("wordExamples"), right);
   vocabulary_ = Pane(QStringLiteral("sentenceVocabulary"), right);
-  picture_ = Pane(QStringLiteral("wordPicture"), right);
+  picture_ = new PictureView(right);
   connect(examples_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
     // Links are "sentence:N".
     if (exampleClicked && link.scheme() == QLatin1String("sentence")) exampleClicked(link.path().toInt());
@@ -146,11 +180,8 @@ void WordListPage::ScrollExamplesToTop() { examples_->verticalScrollBar()->setVa
 
 void WordListPage::SetVocabularyText(const QString& text) { vocabulary_->setPlainText(text); }
 
-void WordListPage::ShowPicturePage(const QString& htmlPath) {
-  // A local page with one picture: the text browser draws it without a
-  // browser engine.
-  picture_->setSource(QUrl::fromLocalFile(htmlPath));
-  picture_->reload();
-}
+QWidget* WordListPage::picture() const { return picture_; }
+
+void WordListPage::ShowPicture(const QString& imagePath) { picture_->Show(imagePath); }
 
 }  // namespace qm

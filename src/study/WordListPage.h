@@ -28,14 +28,15 @@ class WordListPage : public QWidget, public WordListPaneView, public ExampleRead
   QTableWidget* list() const { return list_; }
   QTextBrowser* infoPane() const { return info_; }
   QTextBrowser* examplePane() const { return examples_; }
-  QTextBrowser* picture() const { return picture_; }
+  // The picture of the entry (drawn on white, as large as fits).
+  QWidget* picture() const;
 
   void SetRows(const QStringList& entries) override;
   void SelectRow(int row) override;
   void ClearPanes() override;
   void SetInfoText(const QString& text) override;
   void SetExamplePane(const ExamplePaneText& pane) override;
-  void ShowPicturePage(const QString& htmlPath) override;
+  void ShowPicture(const QString& imagePath) override;
 
   void HighlightExample(int sentence) override;
   void ScrollExamples(int lines) override;
@@ -47,7 +48,8 @@ class WordListPage : public QWidget, public WordListPaneView, public ExampleRead
   QTableWidget* list_ = nullptr;
   QTextBrowser* info_ = nullptr;
   QTextBrowser* examples_ = nullptr;
-  QTextBrowser* picture_ = nullptr;
+  class PictureView;
+  PictureView* picture_ = nullptr;
   QTextBrowser* vocabulary_ = nullptr;
   ExamplePaneText pane_;
   int highlighted_ = -1;

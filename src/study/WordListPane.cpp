@@ -40,6 +40,7 @@ void WordListPane::OnTimer(int id) {
 }
 
 void WordListPane::RefreshWordListPane() {
+  DropExamplesOfAnotherLesson();
   const QStringList entries = EntriesOfKind(words_.CurrentWordList(), listKind_,
                                             [this](const QString& entry) { return lexicon_.IsSentencePattern(entry); });
   if (entries == shownEntries_) return;
@@ -72,6 +73,9 @@ void WordListPane::LoadEntry(int row) {
   view_.SelectRow(row);
   view_.ClearPanes();
   examplePane_ = {};
+  // A new entry: the example lists of the one before go.
+  lexicon_.ClearExampleLists();
+  exampleSource_ = CurrentExampleSource();
   if (examplePlayer_ && examplePlayer_->IsPlaying()) examplePlayer_->Pause();
   nextIndex_ = row + 1;
   if (hooks.entryLoading) hooks.entryLoading();
@@ -80,59 +84,70 @@ void WordListPane::LoadEntry(int row) {
   if (!autoReading) stores_.RecordLearnedWord(currentWord_);
   app_.channel.SetStatusText(LinePositionText(row + 1, static_cast<int>(rows_.size())));
 
-  // A word without relations has no forms; the lists must not keep those of
-  // the word before (the reading searches examples for them too).
-  if (lexicon_.LookupRelations(currentWord_, 1).isEmpty()) {
-    lexicon_.RelationLines.clear();
-    lexicon_.RelationValues.clear();
-  }
-  const QStringList forms = lexicon_.RelationValues;
-  forms_ = forms;
+  lexicon_.LookupRelations(currentWord_, 1);
+  forms_ = lexicon_.RelationValues();
   view_.SetInfoText(lexicon_.BuildWordInfoText(currentWord_));
   if (!autoReading || app_.settings.exampleAutoPlay != 0) {
-    BuildExamplePane(forms);
+    BuildExamplePane();
     view_.SetExamplePane(examplePane_);
   }
 
-  lexicon_.ExtractWordPicture(currentWord_, app_.paths.engWordPngJpg);
-  view_.ShowPicturePage(app_.paths.engWordPngHtml);
+  // The page is told the picture file itself; for a word without a picture
+  // there is none (the file of the word before is gone) and it stays blank.
+  const bool picture = lexicon_.ExtractWordPicture(currentWord_, app_.paths.engWordPngJpg);
+  view_.ShowPicture(picture ? app_.paths.engWordPngJpg : QString());
   if (hooks.startReading) hooks.startReading();
   app_.TaskIdle = 1;
 }
 
-void WordListPane::BuildExamplePane(const QStringList& forms) {
+WordListPane::ExampleSource WordListPane::CurrentExampleSource() const {
   const bool lessonOpen = QFileInfo(app_.currentMediaPath).isFile();
-  if (!lessonOpen) {
+  return {app_.currentMediaPath, lessonOpen ? app_.playScript.revision() : 0};
+}
+
+void WordListPane::BuildExamplePane() {
+  exampleSource_ = CurrentExampleSource();
+  // The lines of the open lesson are the examples, with their translations;
+  // without a lesson the sentence stores give them. Either way they are
+  // taken afresh for each entry.
+  const bool lessonOpen = QFileInfo(app_.currentMediaPath).isFile();
+  if (lessonOpen)
+    lexicon_.CollectLessonSentences();
+  else
     lexicon_.CollectExampleSentences(currentWord_);
-  } else if (lexicon_.ExampleSentences.isEmpty()) {
-    // The lesson's lines are the examples; their translations go with them.
-    lexicon_.ExampleStorePaths.clear();
-    for (int i = 0; i < app_.playScript.count(); ++i) {
-      lexicon_.ExampleSentences.append(app_.playScript.fgnText(i).trimmed());
-      lexicon_.ExampleTranslations.append(app_.playScript.chnText(i).trimmed());
-    }
-  }
   QStringList keys{currentWord_};
-  keys += forms;
-  examplePane_ = qm::BuildExamplePane(keys, lexicon_.ExampleSentences, app_.settings.exampleShowChinese != 0,
+  keys += forms_;
+  examplePane_ = qm::BuildExamplePane(keys, lexicon_.MatchExampleSentences(keys),
+                                      app_.settings.exampleShowChinese != 0,
                                       [this, lessonOpen](const QString& s) { return Translation(s, lessonOpen); });
-  lexicon_.MatchedSentences = examplePane_.sentences;
 }
 
 QString WordListPane::Translation(const QString& sentence, bool lessonOpen) const {
   if (!lessonOpen) return lexicon_.TranslateSentence(sentence);
-  const qsizetype at = lexicon_.ExampleSentences.indexOf(sentence);
-  return at >= 0 ? lexicon_.ExampleTranslations.value(at) : QString();
+  const qsizetype at = lexicon_.ExampleSentences().indexOf(sentence);
+  return at >= 0 ? lexicon_.ExampleTranslations().value(at) : QString();
 }
 
 void WordListPane::RebuildExamplePane() {
   if (currentWord_.isEmpty()) return;
   lexicon_.ClearExampleLists();
-  BuildExamplePane(forms_);
+  BuildExamplePane();
   view_.SetExamplePane(examplePane_);
 }
 
+bool WordListPane::DropExamplesOfAnotherLesson() {
+  const ExampleSource now = CurrentExampleSource();
+  if (exampleSource_ == now) return false;
+  exampleSource_ = now;
+  const bool shown = !examplePane_.sentences.isEmpty();
+  examplePane_ = {};
+  lexicon_.ClearExampleLists();
+  if (shown) view_.SetExamplePane(examplePane_);
+  return true;
+}
+
 void WordListPane::OnExampleLinkClicked(int sentence) {
+  if (DropExamplesOfAnotherLesson()) return;
   if (sentence < 0 || sentence >= examplePane_.sentences.size() || !hooks.readExample) return;
   hooks.readExample(examplePane_.sentences[sentence]);
 }

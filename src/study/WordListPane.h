@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 #include "study/WordListRules.h"
@@ -57,8 +58,9 @@ class WordListPaneView {
   // The example pane: the text, its "A%d:" labels shown as links, the word
   // and its forms in the highlight colour.
   virtual void SetExamplePane(const ExamplePaneText& pane) = 0;
-  // The browser shows the picture page (it refers to the picture just written).
-  virtual void ShowPicturePage(const QString& htmlPath) = 0;
+  // Shows the entry's picture, read from the file; an empty path (no
+  // picture for the entry) leaves the picture blank.
+  virtual void ShowPicture(const QString& imagePath) = 0;
 };
 
 // The reading of the entries, set by its owner; unset hooks are skipped.
@@ -100,6 +102,12 @@ class WordListPane {
   // The example pane of the loaded entry built and shown again (the show
   // Chinese setting changed); nothing before an entry is loaded.
   void RebuildExamplePane();
+  // The example pane lists lines of the lesson that was open when it was
+  // built; once another lesson or script is open, or the lesson was left,
+  // they mean nothing there. Then the pane is emptied and the lexicon's
+  // example lists too; true when that happened. Checked before the example
+  // sentences are used (the page shown, a label clicked, the next example).
+  bool DropExamplesOfAnotherLesson();
 
   void MarkMastered();     // "是"
   void MarkNotMastered();  // "否"
@@ -118,7 +126,15 @@ class WordListPane {
   WordListPaneHooks hooks;
 
  private:
-  void BuildExamplePane(const QStringList& forms);
+  // Where the example sentences came from: the open lesson medium and the
+  // revision of its script (0 when no lesson file is open).
+  struct ExampleSource {
+    QString mediaPath;
+    std::uint64_t scriptRevision = 0;
+    bool operator==(const ExampleSource&) const = default;
+  };
+  ExampleSource CurrentExampleSource() const;
+  void BuildExamplePane();
   QString Translation(const QString& sentence, bool lessonOpen) const;
 
   CZAZedIzApp& app_;
@@ -136,6 +152,7 @@ class WordListPane {
   int nextIndex_ = 0;
   int clickedRow_ = -1;
   ExamplePaneText examplePane_;
+  ExampleSource exampleSource_;
   QStringList forms_;  // of the loaded entry
 };
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "lexicon/LexiconKeys.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "platform/TextCodec.h"
@@ -197,27 +196,10 @@ QStringList EntriesOfKind(const QStringList& entries, ListKind kind,
   return out;
 }
 
-ExamplePaneText BuildExamplePane(const QStringList& keys, const QStringList& sentences, bool showChinese,
+ExamplePaneText BuildExamplePane(const QStringList& keys, const QStringList& matchedSentences, bool showChinese,
                                  const std::function<QString(const QString&)>& translate) {
   ExamplePaneText pane;
-  QStringList sentenceKeys;
-  sentenceKeys.reserve(sentences.size());
-  for (const QString& sentence : sentences) sentenceKeys.append(MakeSentenceKey(sentence));
-
-  const auto overlapsListed = [&pane](const QString& sentence) {
-    return std::any_of(pane.sentences.cbegin(), pane.sentences.cend(), [&sentence](const QString& listed) {
-      return listed.contains(sentence) || sentence.contains(listed);
-    });
-  };
-  for (const QString& key : keys) {
-    if (key.trimmed().isEmpty()) continue;
-    const QString wanted = MakeSentenceKey(key);
-    for (qsizetype i = 0; i < sentences.size(); ++i) {
-      if (!sentenceKeys[i].contains(wanted) || overlapsListed(sentences[i])) continue;
-      pane.sentences.append(sentences[i]);
-    }
-  }
-
+  pane.sentences = matchedSentences;
   for (qsizetype i = 0; i < pane.sentences.size(); ++i) {
     const QString& sentence = pane.sentences[i];
     const QString label = u"A%1:"_s.arg(i + 1);

@@ -98,14 +98,13 @@ struct ExamplePaneText {
   QList<TextRange> highlights;   // the word and its forms, in the sentences
 };
 
-// The example pane of an entry. For each key (the word, then its forms) and
-// each sentence whose sentence key holds the key's, in order, a sentence that
-// contains or is contained in one already listed is skipped; the others are
-// listed as "A%d: " plus the sentence, numbered from 1, each line ending in a
-// line feed. With showChinese, each is followed by four spaces and its
-// translation. The keys are highlighted wherever they stand as whole words
-// in the listed sentences (any case).
-ExamplePaneText BuildExamplePane(const QStringList& keys, const QStringList& sentences, bool showChinese,
+// The example pane of an entry: the matched sentences of its keys (the word,
+// then its forms; the lexicon matches them, see SentencesMatchingKeys), in
+// order, each listed as "A%d: " plus the sentence, numbered from 1, each line
+// ending in a line feed. With showChinese, each is followed by four spaces
+// and its translation. The keys are highlighted wherever they stand as whole
+// words in the listed sentences (any case).
+ExamplePaneText BuildExamplePane(const QStringList& keys, const QStringList& matchedSentences, bool showChinese,
                                  const std::function<QString(const QString&)>& translate);
 
 }  // namespace qm

@@ -342,7 +342,9 @@ void WordReading::ReadNextExample() {
   if (Playing(ExamplePlayer()) || Playing(PronunciationPlayer()) || !exampleReady_ || !wordIdle_) return;
   frameTimers_.stop(kTimerExampleReading);
 
-  const QStringList sentences = lexicon_.MatchedSentences;
+  // The sentences of a lesson that is no longer open are not read.
+  pane_.DropExamplesOfAnotherLesson();
+  const QStringList sentences = lexicon_.MatchedSentences();
   if (exampleIndex_ >= sentences.size()) {
     exampleIndex_ = 0;
     if (app_.settings.wordAutoReading != 0) {
@@ -358,7 +360,7 @@ void WordReading::ReadNextExample() {
       return;
     }
   }
-  lexicon_.ExampleSentenceIndex = exampleIndex_;
+  lexicon_.SetExampleSentenceIndex(exampleIndex_);
   ReadExample(sentences[exampleIndex_]);
   if (app_.settings.exampleShowChinese != 0) {
     if (exampleIndex_ >= 2) view_.ScrollExamples(2);
@@ -378,9 +380,11 @@ void WordReading::WaitForNextExample() {
 void WordReading::ReadExample(const QString& sentence) {
   MediaPlayer* player = ExamplePlayer();
   const bool lessonOpen = QFileInfo(app_.currentMediaPath).isFile();
-  const int line = lessonOpen ? static_cast<int>(lexicon_.ExampleSentences.indexOf(sentence)) : -1;
+  const int line = lessonOpen ? static_cast<int>(lexicon_.ExampleSentences().indexOf(sentence)) : -1;
   paneTimers_.stop(kTimerLessonLineEnd);
-  if (line >= 0 && line < app_.playScript.count()) {
+  // Entry n of the examples is line n of the open script; a line of another
+  // script is never sought in this one.
+  if (line >= 0 && line < app_.playScript.count() && app_.playScript.fgnText(line).trimmed() == sentence) {
     if (player) {
       if (player->IsPaused())
         player->Pause();  // resumes
@@ -402,8 +406,8 @@ void WordReading::ReadExample(const QString& sentence) {
     }
   } else if (player) {
     player->Stop();
-    const qsizetype at = lexicon_.MatchedSentences.indexOf(sentence);
-    if (at >= 0) lexicon_.ExampleSentenceIndex = static_cast<int>(at);
+    const qsizetype at = lexicon_.MatchedSentences().indexOf(sentence);
+    if (at >= 0) lexicon_.SetExampleSentenceIndex(static_cast<int>(at));
     lexicon_.PlaySentenceAudio(sentence, *player);
   }
 

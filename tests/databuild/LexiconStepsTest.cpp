@@ -179,10 +179,10 @@ TEST_F(LexiconStepsTest, RelationsGiveFormsSynonymsAndAntonyms) {
     const QString text = lexicon_.LookupRelations(c.word, c.mode);
     ASSERT_FALSE(text.isEmpty()) << c.word.toStdString();
     for (const QString& value : c.expectedValues) {
-      const bool found = c.mode == 1 ? lexicon_.RelationValues.contains(value)
-                                     : lexicon_.RelationValues.value(0).contains(value);
+      const bool found = c.mode == 1 ? lexicon_.RelationValues().contains(value)
+                                     : lexicon_.RelationValues().value(0).contains(value);
       EXPECT_TRUE(found) << c.word.toStdString() << " mode " << c.mode << " lacks " << value.toStdString() << " in "
-                         << lexicon_.RelationValues.join(u'|').toStdString();
+                         << lexicon_.RelationValues().join(u'|').toStdString();
     }
   }
   // A word that is itself a form of another gets no forms of its own.
@@ -213,17 +213,17 @@ TEST_F(LexiconStepsTest, SentencesTranslateAndDialoguesReply) {
 
 TEST_F(LexiconStepsTest, ExampleSentencesWithTheirTranslations) {
   lexicon_.CollectExampleSentences(u"apple"_s);
-  ASSERT_EQ(lexicon_.ExampleSentences, QStringList{kExamples[0].english});
-  EXPECT_EQ(lexicon_.ExampleTranslations, QStringList{kExamples[0].chinese});
+  ASSERT_EQ(lexicon_.ExampleSentences(), QStringList{kExamples[0].english});
+  EXPECT_EQ(lexicon_.ExampleTranslations(), QStringList{kExamples[0].chinese});
 
   // The word list searches the word and its forms: "went" finds the third example.
   lexicon_.ClearExampleLists();
   lexicon_.LookupRelations(u"go"_s, 1);
   lexicon_.FindExampleSentences(u"go"_s);
-  EXPECT_TRUE(lexicon_.MatchedSentences.contains(kExamples[1].english));
-  EXPECT_TRUE(lexicon_.MatchedSentences.contains(kExamples[2].english));
+  EXPECT_TRUE(lexicon_.MatchedSentences().contains(kExamples[1].english));
+  EXPECT_TRUE(lexicon_.MatchedSentences().contains(kExamples[2].english));
   // Sentence text keeps its apostrophe for the pupil.
-  EXPECT_TRUE(lexicon_.MatchedSentences.contains(u"Let's go to the park."_s));
+  EXPECT_TRUE(lexicon_.MatchedSentences().contains(u"Let's go to the park."_s));
   // Every sentence store starts without recordings: the audio step fills them.
   EXPECT_EQ(app_.lists.sentenceStorePaths.size(), 2);
 }

@@ -27,6 +27,19 @@ using test::MakeStore;
 using test::ReadBytes;
 using test::Row;
 
+// The play script of a lesson: the lines one second apart.
+void SetLesson(PlayScript& script, const QStringList& english, const QStringList& chinese) {
+  script.ClearPlayScript();
+  for (qsizetype i = 0; i < english.size(); ++i) {
+    ScriptLine line;
+    line.starttime = static_cast<std::int32_t>(1000 * i);
+    line.endtime = line.starttime + 900;
+    line.fgntxt = english[i];
+    line.chntxt = chinese.value(i);
+    script.append(line);
+  }
+}
+
 class LexiconTest : public ::testing::Test {
  protected:
   const AppPaths& paths() const { return folder_.paths(); }
@@ -63,7 +76,7 @@ TEST_F(LexiconTest, ApostrophesAreLookedUpAsEachStoreKeysThem) {
     EXPECT_EQ(lexicon.LookupRelations(word, 0), u"全写:do not"_s);
   }
   lexicon.FindExampleSentences(u"don't"_s);
-  EXPECT_EQ(lexicon.MatchedSentences, QStringList{u"Don't go."_s});
+  EXPECT_EQ(lexicon.MatchedSentences(), QStringList{u"Don't go."_s});
 }
 
 TEST_F(LexiconTest, MeaningsAndPhoneticsOfPlainWords) {
@@ -109,21 +122,26 @@ TEST_F(LexiconTest, RelationModesFillTheLists) {
       {u"it"_s, 2, {}},
   };
   for (const Case& c : cases) {
-    lexicon.RelationValues = {u"old"_s};
+    lexicon.LookupRelations(u"it"_s, 1);  // the values of another look-up are replaced, not added to
     const QString text = lexicon.LookupRelations(c.word, c.mode);
     EXPECT_FALSE(text.isEmpty());
-    EXPECT_EQ(lexicon.RelationValues, c.values) << c.word.toStdString() << ' ' << c.mode;
+    EXPECT_EQ(lexicon.RelationValues(), c.values) << c.word.toStdString() << ' ' << c.mode;
   }
   lexicon.LookupRelations(u"go"_s, 1);
-  EXPECT_EQ(lexicon.RelationLines.size(), 5) << "empty lines are dropped";
+  EXPECT_EQ(lexicon.RelationLines().size(), 5) << "empty lines are dropped";
 
-  // Mode 0 and a word without relations leave the lists alone.
-  lexicon.RelationLines = {u"kept"_s};
-  lexicon.RelationValues = {u"kept"_s};
-  EXPECT_TRUE(lexicon.LookupRelations(u"go"_s, 0).startsWith(u"过去式:went"_s));
-  EXPECT_EQ(lexicon.LookupRelations(u"pear"_s, 1), u""_s);
-  EXPECT_EQ(lexicon.RelationLines, QStringList{u"kept"_s});
-  EXPECT_EQ(lexicon.RelationValues, QStringList{u"kept"_s});
+  // Mode 0 leaves the lists alone.
+  EXPECT_EQ(lexicon.LookupRelations(u"it"_s, 0), u"nocolon\n"_s);
+  EXPECT_EQ(lexicon.RelationLines().size(), 5);
+  EXPECT_EQ(lexicon.RelationValues(), (QStringList{u"went"_s, u"gone"_s, u"going"_s}));
+  // A word without relations empties them: they never hold the values of
+  // the word asked before (the example search would take them as its forms).
+  for (int mode : {1, 2, 3}) {
+    lexicon.LookupRelations(u"go"_s, 1);
+    EXPECT_EQ(lexicon.LookupRelations(u"pear"_s, mode), u""_s);
+    EXPECT_TRUE(lexicon.RelationLines().isEmpty()) << mode;
+    EXPECT_TRUE(lexicon.RelationValues().isEmpty()) << mode;
+  }
 }
 
 TEST_F(LexiconTest, BaseFormsFromTheWordInformation) {
@@ -160,10 +178,10 @@ TEST_F(LexiconTest, TranslationsAndDialogueReplies) {
   EXPECT_EQ(lexicon.LookupNextSentence(u"How are you?"_s), u"I'm fine, thank you."_s);
   EXPECT_EQ(lexicon.LookupNextSentence(u"Bye."_s), u""_s);
 
-  // With a lesson open the current example sentences answer instead.
+  // With a lesson open the current example sentences (its lines) answer instead.
   app_.currentMediaPath = u"/lessons/one.mp3"_s;
-  lexicon.ExampleSentences = {u"How are you?"_s, u"Fine."_s};
-  lexicon.ExampleTranslations = {u"你还好吗？"_s, u"很好。"_s};
+  SetLesson(app_.playScript, {u" How are you?"_s, u"Fine."_s}, {u"你还好吗？ "_s, u"很好。"_s});
+  lexicon.CollectLessonSentences();
   EXPECT_EQ(lexicon.TranslateSentence(u" How are you? "_s), u"你还好吗？"_s);
   EXPECT_EQ(lexicon.TranslateSentence(u"how are you?"_s), u""_s) << "an exact match only";
 }
@@ -359,9 +377,11 @@ TEST_F(LexiconTest, FindExampleSentencesTakesTenPerStoreAndKey) {
   MakeStore(paths().sentenceStoreFolder + u"b/c.data"_s, test::kSentenceTable, second);
   MakeStore(paths().sentenceStoreFolder + u"d.data"_s, test::kSentenceTable, third);
   folder_.write(u"AppData/Media/Sentence/e.data"_s, QByteArray("not a store"));  // skipped
+  MakeStore(paths().engWordRelation, test::kWordTable, {{u"go", u"过去式:went\n过去分词: \n"}});
   Lexicon& lexicon = start();
 
-  lexicon.RelationValues = {u"went"_s, u""_s};
+  lexicon.LookupRelations(u"go"_s, 1);  // its forms: "went" and a blank one
+  ASSERT_EQ(lexicon.RelationValues(), (QStringList{u"went"_s, u""_s}));
   lexicon.FindExampleSentences(u"go"_s);
 
   const QString a = paths().sentenceStoreFolder + u"a.data"_s;
@@ -375,14 +395,14 @@ TEST_F(LexiconTest, FindExampleSentencesTakesTenPerStoreAndKey) {
   }
   sentences << u"He went home."_s << u"We're going? No, we go now."_s << u"Go away!"_s << u"They go out."_s;
   stores << a << c << c << d;
-  EXPECT_EQ(lexicon.MatchedSentences, sentences);
-  EXPECT_EQ(lexicon.ExampleStorePaths, stores);
+  EXPECT_EQ(lexicon.MatchedSentences(), sentences);
+  EXPECT_EQ(lexicon.ExampleStorePaths(), stores);
 
   // A second search appends.
-  lexicon.RelationValues.clear();
+  lexicon.LookupRelations(u"let's"_s, 1);  // no forms
   lexicon.FindExampleSentences(u"let's"_s);
-  EXPECT_EQ(lexicon.MatchedSentences.size(), sentences.size() + 1);
-  EXPECT_EQ(lexicon.MatchedSentences.last(), u"Let's go, Tom."_s);
+  EXPECT_EQ(lexicon.MatchedSentences().size(), sentences.size() + 1);
+  EXPECT_EQ(lexicon.MatchedSentences().last(), u"Let's go, Tom."_s);
 }
 
 TEST_F(LexiconTest, CollectExampleSentencesKeepsTwentyThenOnePerStore) {
@@ -397,30 +417,72 @@ TEST_F(LexiconTest, CollectExampleSentencesKeepsTwentyThenOnePerStore) {
   MakeStore(paths().sentenceStoreFolder + u"3.data"_s, test::kSentenceTable,
             {SentenceRow(u"Apple pie, please."_s, u"请来苹果派。"_s), SentenceRow(u"Red apple."_s, u"红苹果。"_s)});
   Lexicon& lexicon = start();
-  lexicon.ExampleSentences = {u"stale"_s};
-  lexicon.MatchedSentences = {u"untouched"_s};
+  // Lists filled before: the lines of a lesson, and the matches of a search.
+  app_.currentMediaPath = u"/lessons/one.mp3"_s;
+  SetLesson(app_.playScript, {u"stale"_s}, {u"旧的"_s});
+  lexicon.CollectLessonSentences();
+  lexicon.FindExampleSentences(u"red"_s);
+  const QStringList matched = lexicon.MatchedSentences();
+  ASSERT_EQ(matched.size(), 2);
 
   lexicon.CollectExampleSentences(u"Apple"_s);
 
-  ASSERT_EQ(lexicon.ExampleSentences.size(), 22);
-  EXPECT_EQ(lexicon.ExampleStorePaths.count(paths().sentenceStoreFolder + u"1.data"_s), 20);
-  EXPECT_EQ(lexicon.ExampleSentences[0], u"I see apple number 1."_s);
-  EXPECT_EQ(lexicon.ExampleTranslations[19], u"我看到第20个苹果。"_s);
-  EXPECT_EQ(lexicon.ExampleSentences[20], u"The apple isn't red."_s);
-  EXPECT_EQ(lexicon.ExampleTranslations[20], u"这个苹果不红。"_s);
-  EXPECT_EQ(lexicon.ExampleSentences[21], u"Apple pie, please."_s);
-  EXPECT_EQ(lexicon.ExampleStorePaths[21], paths().sentenceStoreFolder + u"3.data"_s);
-  EXPECT_EQ(lexicon.MatchedSentences, QStringList{u"untouched"_s});
+  ASSERT_EQ(lexicon.ExampleSentences().size(), 22);
+  ASSERT_EQ(lexicon.ExampleTranslations().size(), 22);
+  EXPECT_EQ(lexicon.ExampleStorePaths().count(paths().sentenceStoreFolder + u"1.data"_s), 20);
+  EXPECT_EQ(lexicon.ExampleSentences()[0], u"I see apple number 1."_s);
+  EXPECT_EQ(lexicon.ExampleTranslations()[19], u"我看到第20个苹果。"_s);
+  EXPECT_EQ(lexicon.ExampleSentences()[20], u"The apple isn't red."_s);
+  EXPECT_EQ(lexicon.ExampleTranslations()[20], u"这个苹果不红。"_s);
+  EXPECT_EQ(lexicon.ExampleSentences()[21], u"Apple pie, please."_s);
+  EXPECT_EQ(lexicon.ExampleStorePaths()[21], paths().sentenceStoreFolder + u"3.data"_s);
+  EXPECT_EQ(lexicon.ExampleStorePaths().size(), 22) << "the paths of the search before are replaced";
+  EXPECT_EQ(lexicon.MatchedSentences(), matched) << "untouched";
 }
 
 TEST_F(LexiconTest, FilterSentencesForWord) {
+  MakeStore(paths().sentenceStoreFolder + u"a.data"_s, test::kSentenceTable,
+            {SentenceRow(u" I like apples. "_s, u""_s), SentenceRow(u" An apple a day keeps doctors away. "_s, u""_s),
+             SentenceRow(u"Apple pie!"_s, u""_s), SentenceRow(u"apple is red today."_s, u""_s),
+             SentenceRow(u"I eat an apple every day."_s, u""_s)});
   Lexicon& lexicon = start();
-  lexicon.ExampleSentences = {u" I like apples. "_s, u" An apple a day keeps doctors away. "_s, u"Apple pie!"_s,
-                              u"apple is red today."_s, u"I eat an apple every day."_s};
-  lexicon.MatchedSentences = {u"stale"_s};
+  lexicon.FindExampleSentences(u"apples"_s);  // matches of a search before: replaced
+  ASSERT_EQ(lexicon.MatchedSentences(), QStringList{u" I like apples. "_s});
+  lexicon.CollectExampleSentences(u"apple"_s);
+  ASSERT_EQ(lexicon.ExampleSentences().size(), 4);
   lexicon.FilterSentencesForWord(u"apple"_s);
-  EXPECT_EQ(lexicon.MatchedSentences,
+  EXPECT_EQ(lexicon.MatchedSentences(),
             (QStringList{u"An apple a day keeps doctors away."_s, u"I eat an apple every day."_s}));
+}
+
+// The lesson's lines as examples, and the matches of the word list's keys
+// among them.
+TEST_F(LexiconTest, TheLessonsLinesAreTheExamplesTheKeysMatch) {
+  Lexicon& lexicon = start();
+  app_.currentMediaPath = u"/lessons/one.mp3"_s;
+  SetLesson(app_.playScript, {u" Let's go! "_s, u"He went home."_s, u"Let's go! Now!"_s, u"Hello."_s},
+            {u"走吧！"_s, u" 他回家了。"_s, u"现在走！"_s});
+  lexicon.SetExampleSentenceIndex(2);
+  lexicon.CollectLessonSentences();
+  EXPECT_EQ(lexicon.ExampleSentences(),
+            (QStringList{u"Let's go!"_s, u"He went home."_s, u"Let's go! Now!"_s, u"Hello."_s}));
+  EXPECT_EQ(lexicon.ExampleTranslations(), (QStringList{u"走吧！"_s, u"他回家了。"_s, u"现在走！"_s, u""_s}));
+  EXPECT_TRUE(lexicon.ExampleStorePaths().isEmpty());
+  EXPECT_EQ(lexicon.ExampleSentenceIndex(), 0);
+
+  // Key by key; "Let's go! Now!" holds the sentence taken before it.
+  EXPECT_EQ(lexicon.MatchExampleSentences({u"went"_s, u"go"_s, u""_s}),
+            (QStringList{u"He went home."_s, u"Let's go!"_s}));
+  EXPECT_EQ(lexicon.MatchedSentences(), (QStringList{u"He went home."_s, u"Let's go!"_s}));
+  EXPECT_TRUE(lexicon.MatchExampleSentences({u"hell"_s}).isEmpty()) << "whole words only";
+
+  // Another script: the lines of the one before and their matches are gone.
+  lexicon.MatchExampleSentences({u"go"_s});
+  app_.playScript.ClearPlayScript();
+  lexicon.CollectLessonSentences();
+  EXPECT_TRUE(lexicon.ExampleSentences().isEmpty());
+  EXPECT_TRUE(lexicon.ExampleTranslations().isEmpty());
+  EXPECT_TRUE(lexicon.MatchedSentences().isEmpty());
 }
 
 TEST_F(LexiconTest, SentenceAudioComesFromItsStore) {
@@ -432,14 +494,18 @@ TEST_F(LexiconTest, SentenceAudioComesFromItsStore) {
   Lexicon& lexicon = start();
   const QString a = paths().sentenceStoreFolder + u"a.data"_s;
   const QString b = paths().sentenceStoreFolder + u"b.data"_s;
+  ASSERT_EQ(app_.lists.sentenceStorePaths, (QStringList{a, b}));
   lexicon.FindExampleSentences(u"you"_s);
-  lexicon.FindExampleSentences(u"fine"_s);
-  ASSERT_EQ(lexicon.MatchedSentences, (QStringList{u"How are you?"_s, u"I'm fine."_s}))
+  ASSERT_EQ(lexicon.MatchedSentences(), QStringList{u"How are you?"_s})
       << "a sentence key already taken is not taken again";
-  ASSERT_EQ(lexicon.ExampleStorePaths, (QStringList{a, a}));
-  // As if the same sentence had come from the second store as well.
-  lexicon.MatchedSentences.insert(1, u"How are you?"_s);
-  lexicon.ExampleStorePaths.insert(1, b);
+  ASSERT_EQ(lexicon.ExampleStorePaths(), QStringList{a});
+  // The same sentence from the second store as well: a search of that store alone appends it.
+  app_.lists.sentenceStorePaths = {b};
+  lexicon.FindExampleSentences(u"you"_s);
+  app_.lists.sentenceStorePaths = {a, b};
+  lexicon.FindExampleSentences(u"fine"_s);
+  ASSERT_EQ(lexicon.MatchedSentences(), (QStringList{u"How are you?"_s, u"How are you?"_s, u"I'm fine."_s}));
+  ASSERT_EQ(lexicon.ExampleStorePaths(), (QStringList{a, b, a}));
   const QString out = file(u"AppData/Temp/s.mp3"_s);
 
   struct Case {
@@ -448,7 +514,7 @@ TEST_F(LexiconTest, SentenceAudioComesFromItsStore) {
   };
   for (const Case& c : std::vector<Case>{{0, "audio A"}, {1, "audio B"}, {2, "fine A"}, {3, ""}, {-1, ""}}) {
     QFile::remove(out);
-    lexicon.ExampleSentenceIndex = c.index;
+    lexicon.SetExampleSentenceIndex(c.index);
     EXPECT_EQ(lexicon.ExtractSentenceAudio(out), !c.audio.isEmpty()) << c.index;
     EXPECT_EQ(ReadBytes(out), c.audio) << c.index;
   }
@@ -465,7 +531,7 @@ TEST_F(LexiconTest, SentenceAudioComesFromItsStore) {
       {u"Chn"_s, u"你好吗？\n\n"_s},
       {u"Other"_s, u""_s},
   };
-  lexicon.ExampleSentenceIndex = 0;
+  lexicon.SetExampleSentenceIndex(0);
   for (const Shown& s : shown) {
     app_.settings.desktopSubtitleLanguages = s.languages;
     test::FakeMediaPlayer player;
@@ -588,16 +654,15 @@ TEST_F(LexiconTest, BadStoresGiveEmptyResults) {
     if (key != u"apple"_s) {
       EXPECT_EQ(lexicon.LookupRelations(key, 1), u""_s) << name;
       lexicon.ClearExampleLists();
-      lexicon.RelationValues.clear();
       lexicon.FindExampleSentences(key);
-      EXPECT_TRUE(lexicon.MatchedSentences.isEmpty()) << name;
+      EXPECT_TRUE(lexicon.MatchedSentences().isEmpty()) << name;
       lexicon.CollectExampleSentences(key);
-      EXPECT_TRUE(lexicon.ExampleSentences.isEmpty()) << name;
+      EXPECT_TRUE(lexicon.ExampleSentences().isEmpty()) << name;
     }
   }
   lexicon.ClearExampleLists();
   lexicon.FindExampleSentences(u"apples"_s);
-  EXPECT_EQ(lexicon.MatchedSentences, QStringList{u"I like apples."_s}) << "the good store still answers";
+  EXPECT_EQ(lexicon.MatchedSentences(), QStringList{u"I like apples."_s}) << "the good store still answers";
   EXPECT_TRUE(player.calls.empty());
   EXPECT_EQ(fingerprint(), before);
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,7 +42,9 @@ class RecordingPaneView final : public WordListPaneView {
     examples = pane;
     calls.append(u"examples"_s);
   }
-  void ShowPicturePage(const QString& path) override { calls.append(u"picture "_s + QFileInfo(path).fileName()); }
+  void ShowPicture(const QString& path) override {
+    calls.append(u"picture "_s + (path.isEmpty() ? u"-"_s : QFileInfo(path).fileName()));
+  }
 
   QStringList calls;
   QString info;
@@ -138,7 +141,7 @@ TEST_F(WordListPaneTest, LoadingAnEntryShowsItsInformationExamplesAndPicture) {
 
   pane.LoadEntry(1);
   EXPECT_EQ(paneView.calls,
-            (QStringList{u"select 1"_s, u"clear"_s, u"info"_s, u"examples"_s, u"picture EngWordPng.html"_s}));
+            (QStringList{u"select 1"_s, u"clear"_s, u"info"_s, u"examples"_s, u"picture EngWordPng.jpg"_s}));
   EXPECT_EQ(pane.CurrentWord(), u"go"_s);
   EXPECT_EQ(pane.nextIndex(), 2);
   EXPECT_EQ(app.channel.TakeStatusText(), u"第2行/共3行"_s);
@@ -151,7 +154,7 @@ TEST_F(WordListPaneTest, LoadingAnEntryShowsItsInformationExamplesAndPicture) {
       << paneView.info.toStdString();
   // Without a lesson the sentence stores give the sentences of the word itself.
   EXPECT_EQ(paneView.examples.text, u"A1: Let's go.\n"_s);
-  EXPECT_EQ(lexicon.MatchedSentences, QStringList{u"Let's go."_s});
+  EXPECT_EQ(lexicon.MatchedSentences(), QStringList{u"Let's go."_s});
   ASSERT_EQ(paneView.examples.highlights.size(), 1);
   const TextRange word = paneView.examples.highlights[0];
   EXPECT_EQ(paneView.examples.text.mid(word.start, word.length()), u"go"_s);
@@ -171,11 +174,13 @@ TEST_F(WordListPaneTest, AWordWithoutRelationsKeepsNoFormsOfTheWordBefore) {
   view.Type(u"go\napple\n"_s);
   pane.RefreshWordListPane();
   pane.LoadEntry(0);
-  ASSERT_EQ(lexicon.RelationValues, QStringList{u"went"_s});
+  ASSERT_EQ(lexicon.RelationValues(), QStringList{u"went"_s});
+  paneView.calls.clear();
   pane.LoadEntry(1);
-  EXPECT_TRUE(lexicon.RelationValues.isEmpty());
+  EXPECT_TRUE(lexicon.RelationValues().isEmpty());
   EXPECT_EQ(paneView.examples.sentences, QStringList{}) << "apple is not a whole word of \"I like apples.\"";
   EXPECT_FALSE(QFileInfo::exists(paths().engWordPngJpg)) << "no picture of apple; the one of go is gone";
+  EXPECT_EQ(paneView.calls.last(), u"picture -"_s) << "the picture is blank";
 }
 
 TEST_F(WordListPaneTest, WhatAutoReadingChangesInTheLoad) {
@@ -215,8 +220,79 @@ TEST_F(WordListPaneTest, WithALessonOpenTheExamplesAreItsLinesWithTheirTranslati
   app.settings.exampleShowChinese = 1;
   pane.LoadEntry(0);
   EXPECT_EQ(paneView.examples.text, u"A1: Let's go!\n    我们走吧！\nA2: They went away.\n    \n"_s);
-  EXPECT_EQ(lexicon.ExampleSentences, (QStringList{u"Hello."_s, u"Let's go!"_s, u"They went away."_s}));
+  EXPECT_EQ(lexicon.ExampleSentences(), (QStringList{u"Hello."_s, u"Let's go!"_s, u"They went away."_s}));
   EXPECT_EQ(lexicon.TranslateSentence(u"Let's go!"_s), u"我们走吧！"_s) << "the reading finds the lesson's line";
+}
+
+// Opening lesson A, loading an entry, then changing what is open: none of
+// A's sentences or translations is left, neither in the pane nor in the
+// lexicon's lists, and the entry loaded again takes its examples from what
+// is open now.
+TEST_F(WordListPaneTest, AnotherLessonLeavesNoExampleOfTheOneBefore) {
+  MakeReferenceStores();
+  view.Type(u"go\n"_s);
+  pane.RefreshWordListPane();
+  app.settings.exampleShowChinese = 1;
+  const QString lessonA = folder.write(u"a.mp3"_s, "ID3");
+  const QString lessonB = folder.write(u"b.mp3"_s, "ID3");
+  const QStringList englishB{u"Go home."_s, u"Let's go!"_s};
+  const QStringList chineseB{u"回家。"_s, u"走吧！"_s};
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    QString examplesAfterReload;
+    QStringList sentencesAfterReload;
+    QString translationAfterReload;  // of "Let's go!"
+  };
+  const std::vector<Case> cases = {
+      {"another lesson",
+       [&] {
+         app.currentMediaPath = lessonB;
+         SetLesson(englishB, chineseB);
+       },
+       u"A1: Go home.\n    回家。\nA2: Let's go!\n    走吧！\n"_s, englishB, u"走吧！"_s},
+      {"another script of the same lesson", [&] { SetLesson(englishB, chineseB); },
+       u"A1: Go home.\n    回家。\nA2: Let's go!\n    走吧！\n"_s, englishB, u"走吧！"_s},
+      {"a lesson without subtitles",
+       [&] {
+         app.currentMediaPath = lessonB;
+         app.playScript.ClearPlayScript();
+       },
+       u""_s, {}, u""_s},
+      {"the lesson left for a word list",
+       [&] {
+         app.currentMediaPath.clear();
+         app.playScript.ClearPlayScript();
+       },
+       u"A1: Let's go.\n    \n"_s, {u"Let's go."_s}, u""_s},  // from the sentence stores
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.currentMediaPath = lessonA;
+    SetLesson({u"Hello."_s, u"Let's go!"_s, u"We go to school."_s}, {u"你好。"_s, u"我们走吧！"_s, u"我们去上学。"_s});
+    pane.LoadEntry(0);
+    ASSERT_EQ(paneView.examples.text, u"A1: Let's go!\n    我们走吧！\nA2: We go to school.\n    我们去上学。\n"_s);
+    ASSERT_EQ(lexicon.TranslateSentence(u"Let's go!"_s), u"我们走吧！"_s);
+
+    c.change();
+    // The page shown again: the sentences of lesson A are gone at once.
+    pane.RefreshWordListPane();
+    EXPECT_TRUE(paneView.examples.text.isEmpty());
+    EXPECT_TRUE(pane.examplePane().sentences.isEmpty());
+    EXPECT_TRUE(lexicon.ExampleSentences().isEmpty());
+    EXPECT_TRUE(lexicon.ExampleTranslations().isEmpty());
+    EXPECT_TRUE(lexicon.MatchedSentences().isEmpty());
+    pane.OnExampleLinkClicked(0);
+    EXPECT_FALSE(readingSteps.contains(u"example Let's go!"_s)) << "a label of lesson A plays nothing";
+
+    pane.LoadEntry(0);
+    EXPECT_EQ(paneView.examples.text, c.examplesAfterReload);
+    EXPECT_EQ(lexicon.MatchedSentences(), c.sentencesAfterReload);
+    const QStringList lists = lexicon.ExampleSentences() + lexicon.ExampleTranslations() + lexicon.MatchedSentences();
+    for (const QString& ofA : {u"We go to school."_s, u"我们去上学。"_s, u"我们走吧！"_s, u"Hello."_s})
+      EXPECT_FALSE(lists.contains(ofA) || paneView.examples.text.contains(ofA)) << ofA.toStdString();
+    EXPECT_EQ(lexicon.TranslateSentence(u"Let's go!"_s), c.translationAfterReload);
+  }
 }
 
 TEST_F(WordListPaneTest, AClickLoadsTheRowAfterTwoHundredMilliseconds) {

@@ -9,6 +9,7 @@
 #include "FakeRandom.h"
 #include "QtPrinters.h"
 #include "TestProgramFolder.h"
+#include "lexicon/Lexicon.h"
 #include "platform/Random.h"
 #include "study/WordListRules.h"
 
@@ -206,7 +207,9 @@ TEST(WordListRulesTest, TheExamplePaneListsEachSentenceOnceWithItsLabel) {
       u"Apples are red."_s,
       u"Pineapple juice."_s,
   };
-  const ExamplePaneText pane = BuildExamplePane({u"apple"_s, u"apples"_s}, sentences, false, {});
+  // The lexicon matches the sentences of the keys; the pane lists them.
+  const QStringList keys{u"apple"_s, u"apples"_s};
+  const ExamplePaneText pane = BuildExamplePane(keys, SentencesMatchingKeys(keys, sentences), false, {});
   EXPECT_EQ(pane.sentences, (QStringList{u"An apple a day."_s, u"I like apples."_s, u"Apples are red."_s}));
   EXPECT_EQ(pane.text, u"A1: An apple a day.\nA2: I like apples.\nA3: Apples are red.\n"_s);
   ASSERT_EQ(pane.links.size(), 3);
@@ -222,13 +225,15 @@ TEST(WordListRulesTest, TheExamplePaneListsEachSentenceOnceWithItsLabel) {
 
 TEST(WordListRulesTest, TheExamplePaneWithTranslationsAndEmptyKeys) {
   const auto translate = [](const QString& s) { return s == u"Go home."_s ? u"回家。"_s : QString(); };
+  const QStringList keys{u"go"_s, u""_s, u"went"_s};
   const ExamplePaneText pane =
-      BuildExamplePane({u"go"_s, u""_s, u"went"_s}, {u"Go home."_s, u"He went out."_s}, true, translate);
+      BuildExamplePane(keys, SentencesMatchingKeys(keys, {u"Go home."_s, u"He went out."_s}), true, translate);
   EXPECT_EQ(pane.text, u"A1: Go home.\n    回家。\nA2: He went out.\n    \n"_s);
   EXPECT_EQ(pane.links[1].range.start, static_cast<int>(pane.text.indexOf(u"A2:"_s)));
 
   EXPECT_TRUE(BuildExamplePane({u"go"_s}, {}, true, translate).text.isEmpty());
-  EXPECT_TRUE(BuildExamplePane({}, {u"Go home."_s}, false, {}).sentences.isEmpty());
+  EXPECT_TRUE(SentencesMatchingKeys({}, {u"Go home."_s}).isEmpty());
+  EXPECT_TRUE(SentencesMatchingKeys({u" "_s}, {u"Go home."_s}).isEmpty()) << "a blank key matches nothing";
 }
 
 }  // namespace

@@ -71,9 +71,10 @@ TEST_F(WordListTest, AChangedWindowRebuildsTheListAndLeavesTheLesson) {
   int leftLesson = 0;
   words.hooks.leaveLesson = [&leftLesson] { ++leftLesson; };
   app.currentMediaPath = u"/lessons/one.mp4"_s;
+  SetLesson({u"Hello."_s}, {u"你好。"_s});
   app.playScript.currentScriptPath = u"/lessons/one.srt"_s;
-  lexicon.ExampleSentences = {u"Hello."_s};
-  lexicon.ExampleTranslations = {u"你好。"_s};
+  lexicon.CollectLessonSentences();  // the lesson's lines are the examples
+  ASSERT_EQ(lexicon.ExampleSentences(), QStringList{u"Hello."_s});
 
   view.Type(u"apple\napple\n apple \nlook at\n"_s);
   EXPECT_EQ(words.CurrentWordList(), (QStringList{u"apple"_s, u"look at"_s})) << "the same word on three lines";
@@ -82,8 +83,8 @@ TEST_F(WordListTest, AChangedWindowRebuildsTheListAndLeavesTheLesson) {
   EXPECT_EQ(leftLesson, 1);
   EXPECT_TRUE(app.currentMediaPath.isEmpty());
   EXPECT_TRUE(app.playScript.currentScriptPath.isEmpty());
-  EXPECT_TRUE(lexicon.ExampleSentences.isEmpty());
-  EXPECT_TRUE(lexicon.ExampleTranslations.isEmpty());
+  EXPECT_TRUE(lexicon.ExampleSentences().isEmpty());
+  EXPECT_TRUE(lexicon.ExampleTranslations().isEmpty());
 
   // An emptied window leaves the lesson alone.
   app.currentMediaPath = u"/lessons/two.mp4"_s;

@@ -94,7 +94,7 @@ class RecordingPaneView final : public WordListPaneView {
   void ClearPanes() override {}
   void SetInfoText(const QString&) override {}
   void SetExamplePane(const ExamplePaneText& pane) override { examples = pane; }
-  void ShowPicturePage(const QString&) override {}
+  void ShowPicture(const QString&) override {}
   QList<int> selected;
   ExamplePaneText examples;
 };
@@ -413,6 +413,55 @@ TEST_F(WordReadingTest, AClickedSentenceOfTheLessonPlaysFromItsStartAndPausesAtI
   // The highlight goes 2 s after the start, once the player is quiet.
   Run(1200);
   EXPECT_EQ(exampleView.calls.last(), u"highlight -1"_s);
+}
+
+// Lesson B opened after lesson A: a label of A still on show seeks nothing,
+// and the entry loaded again seeks its sentence where B has it.
+TEST_F(WordReadingTest, ASentenceIsSoughtInTheLessonOpenNow) {
+  examples.lengthMs = 0;  // the lesson plays on
+  examples.state = kPlayerPaused;
+  List(u"go\n"_s);
+  app.currentMediaPath = folder.write(u"a.mp3"_s, "ID3");
+  SetLesson({u"Hello."_s, u"Let's go."_s, u"Go home."_s});  // lines start at 0, 1000 and 2000 ms
+  pane.LoadEntry(0);
+  Run(1000);
+  ASSERT_EQ(pane.examplePane().sentences, (QStringList{u"Let's go."_s, u"Go home."_s}));
+
+  app.currentMediaPath = folder.write(u"b.mp3"_s, "ID3");
+  SetLesson({u"We go now."_s, u"Sit down."_s, u"Let's go."_s});
+  pane.OnExampleLinkClicked(0);
+  EXPECT_TRUE(examples.seeks.isEmpty()) << "line 1 of lesson A is not line 1 of lesson B";
+
+  pane.LoadEntry(0);
+  Run(1000);
+  const int link = static_cast<int>(pane.examplePane().sentences.indexOf(u"Let's go."_s));
+  ASSERT_GE(link, 0);
+  pane.OnExampleLinkClicked(link);
+  EXPECT_EQ(examples.seeks, QList<qint32>{2000}) << "its line in lesson B";
+}
+
+// The automatic example reading of lesson A's lines stops once a lesson
+// without subtitles is open: nothing of A is sought or played.
+TEST_F(WordReadingTest, TheAutomaticExamplesOfALessonNoLongerOpenAreNotRead) {
+  examples.lengthMs = 0;
+  examples.state = kPlayerPaused;
+  List(u"go\n"_s);
+  app.currentMediaPath = folder.write(u"a.mp3"_s, "ID3");
+  SetLesson({u"Hello."_s, u"Let's go."_s, u"We go home."_s});
+  pane.LoadEntry(0);
+  Run(1000);
+  ASSERT_TRUE(router.run(kCmdExampleAutoReading));
+  Run(5000);
+  ASSERT_FALSE(examples.seeks.isEmpty()) << "lesson A's lines are read";
+
+  app.currentMediaPath = folder.write(u"b.mp3"_s, "ID3");
+  app.playScript.ClearPlayScript();
+  examples.seeks.clear();
+  log.clear();
+  Run(8000);
+  EXPECT_TRUE(examples.seeks.isEmpty());
+  EXPECT_TRUE(log.filter(u"S:"_s).isEmpty()) << log.join(u' ').toStdString();
+  EXPECT_TRUE(lexicon.MatchedSentences().isEmpty());
 }
 
 TEST_F(WordReadingTest, AClickedSentenceWithoutALessonPlaysItsRecording) {

@@ -394,7 +394,7 @@ void Checker::checkCoverage() {
       {"example with translation", 80, -1,
        [&](const QString& w) {
          lexicon.CollectExampleSentences(w);
-         for (const QString& t : lexicon.ExampleTranslations)
+         for (const QString& t : lexicon.ExampleTranslations())
            if (!t.isEmpty()) return true;
          return false;
        }},

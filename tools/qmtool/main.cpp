@@ -210,7 +210,7 @@ int RunLexicon(const QString& dataDir, QStringList args) {
   if (command == QLatin1String("relations")) {
     const QString text = lexicon.LookupRelations(word, mode);
     if (text.isEmpty()) return NotFound(word);
-    return PrintResult(mode == 0 ? text : lexicon.RelationValues.join(u'\n'), word);
+    return PrintResult(mode == 0 ? text : lexicon.RelationValues().join(u'\n'), word);
   }
   if (command == QLatin1String("definition")) {
     if (!lexicon.WriteDefinitionPage(word)) return NotFound(word);
@@ -221,13 +221,13 @@ int RunLexicon(const QString& dataDir, QStringList args) {
   if (command == QLatin1String("examples")) {
     // As the word list searches: the word and its forms.
     lexicon.ClearExampleLists();
-    lexicon.RelationValues.clear();
     lexicon.LookupRelations(word, 1);
     lexicon.FindExampleSentences(word);
     const QDir stores(app.paths.sentenceStoreFolder);
     QStringList lines;
-    for (qsizetype i = 0; i < lexicon.MatchedSentences.size(); ++i)
-      lines.append(stores.relativeFilePath(lexicon.ExampleStorePaths.value(i)) + u'\t' + Cell(lexicon.MatchedSentences[i]));
+    for (qsizetype i = 0; i < lexicon.MatchedSentences().size(); ++i)
+      lines.append(stores.relativeFilePath(lexicon.ExampleStorePaths().value(i)) + u'\t' +
+                   Cell(lexicon.MatchedSentences()[i]));
     return PrintResult(lines.join(u'\n'), word);
   }
   return Usage();
