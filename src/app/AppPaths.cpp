@@ -1,133 +1,212 @@
 #include "app/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <optional>
 
 #include "platform/FileSystem.h"
+#include "platform/TextFile.h"
 
 namespace qm {
 
 AppPaths AppPaths::Build(const QString& folder, const QString& outputFolder) {
+  return Build(folder, folder, outputFolder);
+}
+
+AppPaths AppPaths::Build(const QString& folder, const QString& userRoot, const QString& outputFolder) {
   AppPaths p;
   p.programFolder = WithTrailingSlash(folder);
+  p.userDataRoot = WithTrailingSlash(userRoot);
   p.outputFolder = outputFolder;
   const QString& f = p.programFolder;
-  auto at = [&f](const char16_t* relative) { return f + QString::fromUtf16(relative); };
+  const QString& u = p.userDataRoot;
+  // Read only, delivered with the program.
+  auto reference = [&f](const char16_t* relative) { return f + QString::fromUtf16(relative); };
+  // Written by the program: the pupil's files and every scratch file.
+  auto written = [&u](const char16_t* relative) { return u + QString::fromUtf16(relative); };
 
-  p.settingsFile = at(u"AppData/UserData/UI.data");
-  p.libraryRootsFile = at(u"AppData/Common/UserResFolder.data");
-  p.configFile = at(u"AppData/Common/config.ini");
-  p.playerConfigFile = at(u"AppData/Common/Player.cfg");
-  p.helpFile = at(u"Help.pdf");
-  p.tempFolder = at(u"AppData/Temp/");
-  p.tempPngFolder = at(u"AppData/Temp/png/");
-  p.testPngFolder = at(u"AppData/Resource/Test/png/");
-  p.gamePngFolder = at(u"AppData/Resource/Game/png/");
+  p.settingsFile = written(u"AppData/UserData/UI.data");
+  p.libraryRootsFile = written(u"AppData/Common/UserResFolder.data");
+  p.favouritesFile = written(u"AppData/UserData/Favourites.data");
+  p.instanceLockFile = written(u"AppData/UserData/instance.lock");
+  p.configFile = reference(u"AppData/Common/config.ini");
+  p.playerConfigFile = reference(u"AppData/Common/Player.cfg");
+  p.helpFile = reference(u"Help.pdf");
+  p.tempFolder = written(u"AppData/Temp/");
+  p.tempPngFolder = written(u"AppData/Temp/png/");
+  p.testPngFolder = written(u"AppData/Resource/Test/png/");
+  p.gamePngFolder = written(u"AppData/Resource/Game/png/");
 
-  p.convertedScript = at(u"AppData/Common/convertedscript.data");
-  p.blankAss = at(u"AppData/Common/Blank.ass");
-  p.scriptBothAss = at(u"AppData/Temp/Script/Both.ass");
-  p.scriptEngAss = at(u"AppData/Temp/Script/Eng.ass");
-  p.scriptChnAss = at(u"AppData/Temp/Script/Chn.ass");
-  p.mediaBothMeAss = at(u"AppData/Temp/Script/MediaBothME.ass");
+  p.convertedScript = written(u"AppData/Common/convertedscript.data");
+  p.blankAss = reference(u"AppData/Common/Blank.ass");
+  p.scriptBothAss = written(u"AppData/Temp/Script/Both.ass");
+  p.scriptEngAss = written(u"AppData/Temp/Script/Eng.ass");
+  p.scriptChnAss = written(u"AppData/Temp/Script/Chn.ass");
+  p.mediaBothMeAss = written(u"AppData/Temp/Script/MediaBothME.ass");
 
-  p.userLessonFolder = at(u"用户课件/");
-  p.libraryFolder = at(u"我的资料库/");
-  p.tvfpFile = at(u"AppData/Common/TVFP.data");
-  p.tempDataFile = at(u"AppData/Temp/Temp.data");
-  p.tedInfoJar = at(u"AppData/Common/TEDINFO.jar");
-  p.tedInfoDownloadJar = at(u"AppData/Common/TEDINFODL.jar");
+  p.userLessonFolder = written(u"用户课件/");
+  p.libraryFolder = reference(u"我的资料库/");
+  p.tvfpFile = written(u"AppData/Common/TVFP.data");
+  p.tempDataFile = written(u"AppData/Temp/Temp.data");
+  p.tedInfoJar = reference(u"AppData/Common/TEDINFO.jar");
+  p.tedInfoDownloadJar = written(u"AppData/Common/TEDINFODL.jar");
 
-  p.recognizer = at(u"AppData/Tools/qmasr");
-  p.modelFolder = at(u"AppData/Tools/model/");
-  p.qmsoftLm = at(u"AppData/Tools/qmsoft.lm");
-  p.qmsoftDict = at(u"AppData/Tools/qmsoft.dict");
-  p.jsgfFile = at(u"AppData/Tools/JsgfFile.data");
-  p.phonemesDictFile = at(u"AppData/Tools/PhonemesDictFile.data");
-  p.proEvaluateFile = at(u"AppData/Tools/ProEvaluate.data");
-  p.asrResultFile = at(u"AppData/Common/AsrRst.data");
-  p.usYinBiaoAsrFile = at(u"AppData/Common/USYinBiaoAsr.data");
-  p.asrGrammarFile = at(u"AppData/Common/ASRGramma.txt");
+  p.recognizer = reference(u"AppData/Tools/qmasr");
+  p.modelFolder = reference(u"AppData/Tools/model/");
+  p.qmsoftLm = written(u"AppData/Tools/qmsoft.lm");
+  p.qmsoftDict = written(u"AppData/Tools/qmsoft.dict");
+  p.jsgfFile = written(u"AppData/Tools/JsgfFile.data");
+  p.phonemesDictFile = reference(u"AppData/Tools/PhonemesDictFile.data");
+  p.proEvaluateFile = written(u"AppData/Tools/ProEvaluate.data");
+  p.asrResultFile = written(u"AppData/Common/AsrRst.data");
+  p.usYinBiaoAsrFile = reference(u"AppData/Common/USYinBiaoAsr.data");
+  p.asrGrammarFile = reference(u"AppData/Common/ASRGramma.txt");
 
-  p.recordWav = at(u"AppData/Temp/record.wav");
-  p.replayWav = at(u"AppData/Temp/replay.wav");
-  p.audioNoWavPattern = at(u"AppData/Temp/Audio/strAudioNo.wav");
+  p.recordWav = written(u"AppData/Temp/record.wav");
+  p.replayWav = written(u"AppData/Temp/replay.wav");
+  p.audioNoWavPattern = written(u"AppData/Temp/Audio/strAudioNo.wav");
 
-  p.engWordPhaseMeaning = at(u"AppData/Common/EngWordPhaseMeaning.data");
-  p.detailWordMeaning = at(u"AppData/Common/DetaiWordMeaning.data");
-  p.engWordPron = at(u"AppData/Common/EngWordPron.data");
-  p.engWordRelation = at(u"AppData/Common/EngWordRelation.data");
-  p.wordInfo = at(u"AppData/Common/WordInfo.data");
-  p.engToChnTranslate = at(u"AppData/Common/EngToChnTranslate.data");
-  p.dialogStore = at(u"AppData/Common/Dialog.data");
-  p.similarEngWords = at(u"AppData/Common/SimilarEngWords.data");
-  p.wordEngExplanation = at(u"AppData/Common/WordEngExplanation.data");
-  p.wordDict = at(u"AppData/Common/word.dict");
-  p.tempStrFile = at(u"AppData/Common/TempStrFile.data");
-  p.usPronStore = at(u"AppData/Media/Pron/US.data");
-  p.ukPronStore = at(u"AppData/Media/Pron/UK.data");
-  p.sentenceStoreFolder = at(u"AppData/Media/Sentence/");
-  p.alphabetStore = at(u"AppData/Common/Alphabet.data");
-  p.alphabetMp3 = at(u"AppData/Common/Alphabet.mp3");
-  p.wordMp3 = at(u"AppData/Common/Word.mp3");
-  p.sentenceMp3 = at(u"AppData/Common/Sentence.mp3");
-  p.engWordPngStore = at(u"AppData/Common/EngWordPng.data");
-  p.engWordPngJpg = at(u"AppData/Common/EngWordPng.jpg");
-  p.engWordPngHtml = at(u"AppData/Common/EngWordPng.html");
-  p.hanZiMp3Store = at(u"AppData/Common/HanZiMP3.data");
-  p.hanZiGifStore = at(u"AppData/Common/HanZiGif.data");
-  p.tempMp3Folder = at(u"AppData/Temp/MP3/");
-  p.hanZiTempMp3Pattern = at(u"AppData/Temp/MP3/HanZiTempNo.mp3");
-  p.pinYinPngStore = at(u"AppData/Common/PinYinPng.data");
-  p.hanZiWeakGrayPngStore = at(u"AppData/Common/HanZiWeakGrayPng.data");
-  p.pinYinBlackShowPngStore = at(u"AppData/Common/PinYinBlackShowPng.data");
-  p.hzOnePartFormGreenPngStore = at(u"AppData/Common/HZOnePartFormGreenPng.data");
-  p.hzEryPartFormPngStore = at(u"AppData/Common/HZEryPartFormPng.data");
-  p.hzWeakBlackNoGridPngStore = at(u"AppData/Common/HZWeakBlackNoGridPng.data");
-  p.hzGreenNoGridPngStore = at(u"AppData/Common/HZGreenNoGridPng.data");
-  p.hzBlueNoGridPngStore = at(u"AppData/Common/HZBlueNoGridPng.data");
-  p.hzRedNoGridPngStore = at(u"AppData/Common/HZRedNoGridPng.data");
-  p.bookWeakBlackHanZiPngStore = at(u"AppData/Common/BookWeakBlackHanZiPng.data");
-  p.bookWeakGrayHanZiPngStore = at(u"AppData/Common/BookWeakGrayHanZiPng.data");
-  p.swfStore = at(u"AppData/Common/SWF.data");
-  p.commonHanZiList = at(u"AppData/Common/CommonHanZi.data");
-  p.frenchList = at(u"AppData/Common/French.data");
-  p.sentencePatternList = at(u"AppData/Common/SentencePartten.data");
+  p.engWordPhaseMeaning = reference(u"AppData/Common/EngWordPhaseMeaning.data");
+  p.detailWordMeaning = reference(u"AppData/Common/DetaiWordMeaning.data");
+  p.engWordPron = reference(u"AppData/Common/EngWordPron.data");
+  p.engWordRelation = reference(u"AppData/Common/EngWordRelation.data");
+  p.wordInfo = reference(u"AppData/Common/WordInfo.data");
+  p.engToChnTranslate = reference(u"AppData/Common/EngToChnTranslate.data");
+  p.dialogStore = reference(u"AppData/Common/Dialog.data");
+  p.similarEngWords = reference(u"AppData/Common/SimilarEngWords.data");
+  p.wordEngExplanation = reference(u"AppData/Common/WordEngExplanation.data");
+  p.wordDict = reference(u"AppData/Common/word.dict");
+  p.tempStrFile = written(u"AppData/Common/TempStrFile.data");
+  p.usPronStore = reference(u"AppData/Media/Pron/US.data");
+  p.ukPronStore = reference(u"AppData/Media/Pron/UK.data");
+  p.sentenceStoreFolder = reference(u"AppData/Media/Sentence/");
+  p.alphabetStore = reference(u"AppData/Common/Alphabet.data");
+  p.alphabetMp3 = written(u"AppData/Common/Alphabet.mp3");
+  p.wordMp3 = written(u"AppData/Common/Word.mp3");
+  p.sentenceMp3 = written(u"AppData/Common/Sentence.mp3");
+  p.engWordPngStore = reference(u"AppData/Common/EngWordPng.data");
+  p.engWordPngJpg = written(u"AppData/Common/EngWordPng.jpg");
+  p.engWordPngHtml = written(u"AppData/Common/EngWordPng.html");
+  p.hanZiMp3Store = reference(u"AppData/Common/HanZiMP3.data");
+  p.hanZiGifStore = reference(u"AppData/Common/HanZiGif.data");
+  p.tempMp3Folder = written(u"AppData/Temp/MP3/");
+  p.hanZiTempMp3Pattern = written(u"AppData/Temp/MP3/HanZiTempNo.mp3");
+  p.pinYinPngStore = reference(u"AppData/Common/PinYinPng.data");
+  p.hanZiWeakGrayPngStore = reference(u"AppData/Common/HanZiWeakGrayPng.data");
+  p.pinYinBlackShowPngStore = reference(u"AppData/Common/PinYinBlackShowPng.data");
+  p.hzOnePartFormGreenPngStore = reference(u"AppData/Common/HZOnePartFormGreenPng.data");
+  p.hzEryPartFormPngStore = reference(u"AppData/Common/HZEryPartFormPng.data");
+  p.hzWeakBlackNoGridPngStore = reference(u"AppData/Common/HZWeakBlackNoGridPng.data");
+  p.hzGreenNoGridPngStore = reference(u"AppData/Common/HZGreenNoGridPng.data");
+  p.hzBlueNoGridPngStore = reference(u"AppData/Common/HZBlueNoGridPng.data");
+  p.hzRedNoGridPngStore = reference(u"AppData/Common/HZRedNoGridPng.data");
+  p.bookWeakBlackHanZiPngStore = reference(u"AppData/Common/BookWeakBlackHanZiPng.data");
+  p.bookWeakGrayHanZiPngStore = reference(u"AppData/Common/BookWeakGrayHanZiPng.data");
+  p.swfStore = reference(u"AppData/Common/SWF.data");
+  p.commonHanZiList = reference(u"AppData/Common/CommonHanZi.data");
+  p.frenchList = reference(u"AppData/Common/French.data");
+  p.sentencePatternList = reference(u"AppData/Common/SentencePartten.data");
 
-  p.studyLog = at(u"AppData/Common/StudyLog.data");
-  p.mainText = at(u"AppData/UserData/MainText.data");
-  p.userTxtDbFile = at(u"AppData/UserData/UserTxtDbFile.data");
-  p.commonTempData = at(u"AppData/Common/temp.data");
-  p.uniqueDataFile = at(u"AppData/Common/UniqueDataFile.data");
-  p.commonUnknownWord = at(u"AppData/Common/CommonUnkownWord.data");
+  p.studyLog = written(u"AppData/Common/StudyLog.data");
+  p.mainText = written(u"AppData/UserData/MainText.data");
+  p.userTxtDbFile = reference(u"AppData/UserData/UserTxtDbFile.data");
+  p.commonTempData = written(u"AppData/Common/temp.data");
+  p.uniqueDataFile = written(u"AppData/Common/UniqueDataFile.data");
+  p.commonUnknownWord = written(u"AppData/Common/CommonUnkownWord.data");
 
-  p.engBaseDict = at(u"AppData/Common/EngBaseDict.data");
-  p.dictWordHtml = at(u"AppData/Temp/dictword.html");
+  p.engBaseDict = reference(u"AppData/Common/EngBaseDict.data");
+  p.dictWordHtml = written(u"AppData/Temp/dictword.html");
 
-  p.mp3ResFolder = at(u"MP3Res/");
-  p.gifResFolder = at(u"GIFRes/");
-  p.blankPng = at(u"AppData/Common/png/blank.png");
-  p.hanZiGif = at(u"AppData/Temp/HanZi.gif");
-  p.hanZiGifHtml = at(u"AppData/Temp/HanZiGif.html");
+  p.mp3ResFolder = reference(u"MP3Res/");
+  p.gifResFolder = reference(u"GIFRes/");
+  p.blankPng = reference(u"AppData/Common/png/blank.png");
+  p.hanZiGif = written(u"AppData/Temp/HanZi.gif");
+  p.hanZiGifHtml = written(u"AppData/Temp/HanZiGif.html");
 
-  p.grayBlankHtml = at(u"AppData/Common/GrayBlank.html");
-  p.grayBlankPng = at(u"AppData/Common/png/GrayBlank.png");
-  p.hzQuestionPng = at(u"AppData/Common/png/HZQuestion.png");
-  p.testQuestionPagePattern = at(u"AppData/Resource/Test/TestQstTempNo.html");
-  p.testPicturePattern = at(u"AppData/Resource/Test/png/-TestNo--TestQst--TempPngNo-.png");
-  p.gamePagePattern = at(u"AppData/Resource/Game/HanZiGame-TempNo.html");
-  p.gamePicturePattern = at(u"AppData/Resource/Game/png/GameNo-TempPngNo.png");
+  p.grayBlankHtml = reference(u"AppData/Common/GrayBlank.html");
+  p.grayBlankPng = reference(u"AppData/Common/png/GrayBlank.png");
+  p.hzQuestionPng = reference(u"AppData/Common/png/HZQuestion.png");
+  p.testQuestionPagePattern = written(u"AppData/Resource/Test/TestQstTempNo.html");
+  p.testPicturePattern = written(u"AppData/Resource/Test/png/-TestNo--TestQst--TempPngNo-.png");
+  p.gamePagePattern = written(u"AppData/Resource/Game/HanZiGame-TempNo.html");
+  p.gamePicturePattern = written(u"AppData/Resource/Game/png/GameNo-TempPngNo.png");
 
-  p.ffmpeg = at(u"AppData/Tools/ffmpeg");
-  p.wkhtmltopdf = at(u"AppData/Tools/wkhtmltopdf");
-  p.pdfShHtml = at(u"AppData/Common/pdfsh.html");
-  p.htmlForMedia = at(u"AppData/Common/HtmlForMedia.html");
+  p.ffmpeg = reference(u"AppData/Tools/ffmpeg");
+  p.wkhtmltopdf = reference(u"AppData/Tools/wkhtmltopdf");
+  p.pdfShHtml = written(u"AppData/Common/pdfsh.html");
+  p.htmlForMedia = reference(u"AppData/Common/HtmlForMedia.html");
 
-  p.helpPdf = at(u"Help.pdf");
+  p.helpPdf = reference(u"Help.pdf");
   return p;
 }
 
 QStringList AppPaths::temporaryFolders() const {
   return {tempPngFolder, testPngFolder, gamePngFolder, tempFolder};
+}
+
+bool ProgramFolderIsWritable(const QString& programFolder) {
+  const QString root = WithTrailingSlash(programFolder);
+  if (!QFileInfo(root).isDir()) return false;
+  for (const QString& relative : {QString(), QStringLiteral("AppData/UserData/"), QStringLiteral("AppData/Common/"),
+                                  QStringLiteral("AppData/Temp/")}) {
+    const QString folder = root + relative;
+    if (!relative.isEmpty() && !QFileInfo(folder).isDir()) continue;
+    // Permission bits alone would not tell a read-only mount; creating a file does.
+    QTemporaryFile probe(folder + QStringLiteral(".qm-write-probe-XXXXXX"));
+    if (!probe.open()) return false;
+  }
+  return true;
+}
+
+QString HomeUserDataRoot() {
+  return WithTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/qmschoolenglish"));
+}
+
+QString ChooseUserDataRoot(const QString& programFolder, const WritableCheck& canWrite) {
+  const QString folder = WithTrailingSlash(programFolder);
+  return canWrite(folder) ? folder : HomeUserDataRoot();
+}
+
+AppPaths PathsForProgramFolder(const QString& programFolder, const QString& outputFolder, const WritableCheck& canWrite) {
+  return AppPaths::Build(programFolder, ChooseUserDataRoot(programFolder, canWrite), outputFolder);
+}
+
+namespace {
+
+// A written file's delivered copy in the program folder.
+QString DeliveredCopy(const AppPaths& paths, const QString& writtenPath) {
+  return paths.programFolder + writtenPath.mid(paths.userDataRoot.size());
+}
+
+std::optional<QByteArray> FileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
+}
+
+}  // namespace
+
+bool PrepareUserDataRoot(const AppPaths& paths) {
+  if (paths.portable()) return true;
+  bool ok = QDir().mkpath(paths.userDataRoot + QStringLiteral("AppData/UserData"));
+  // The delivered settings, once: from then on they are the pupil's.
+  if (!QFileInfo::exists(paths.settingsFile)) {
+    if (const auto delivered = FileBytes(DeliveredCopy(paths, paths.settingsFile)))
+      ok = WriteFileAtomically(paths.settingsFile, *delivered) && ok;
+  }
+  // Pages that show a file the program writes beside them follow the
+  // program's version.
+  const QString pdfStyle = QFileInfo(paths.pdfShHtml).absolutePath() + QStringLiteral("/style-PDF.css");
+  for (const QString& page : {paths.engWordPngHtml, pdfStyle}) {
+    const auto delivered = FileBytes(DeliveredCopy(paths, page));
+    if (delivered && FileBytes(page) != delivered) ok = WriteFileAtomically(page, *delivered) && ok;
+  }
+  return ok;
 }
 
 QString DefaultOutputFolder() { return QDir::homePath() + QStringLiteral("/QMOutputFiles"); }

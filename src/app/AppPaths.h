@@ -1,21 +1,35 @@
 #pragma once
-// Every file and folder the program uses, built once at start-up from the
-// program folder and never changed during a run. Folder paths end with "/".
-// The Windows tree's "temp\png" and "Temp" are one folder there; here the
-// whole temporary tree lives under "AppData/Temp".
+// Every file and folder the program uses, built once at start-up and never
+// changed during a run. Folder paths end with "/". The Windows tree's
+// "temp\png" and "Temp" are one folder there; here the whole temporary tree
+// lives under "AppData/Temp".
+//
+// Two roots: the program folder, from which the reference data (stores,
+// tools, templates, pictures, the built-in library) is read, and the user
+// root, under which every file the program writes lives (settings, the
+// pupil's stores, library roots, favourites, 用户课件, recordings, every
+// temporary, generated or scratch file). Both keep the same relative paths.
+// A program folder the program can write into is its own user root (a
+// portable folder); one installed read-only has its user root under
+// $XDG_DATA_HOME/qmschoolenglish/. This is the one place that decides.
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace qm {
 
 struct AppPaths {
   QString programFolder;  // with a trailing "/"
+  QString userDataRoot;   // with a trailing "/"; the program folder when portable
   QString outputFolder;   // exports, without a trailing "/"
 
   // Settings, library roots and the folders emptied at exit.
   QString settingsFile;      // AppData/UserData/UI.data
   QString libraryRootsFile;  // AppData/Common/UserResFolder.data
+  QString favouritesFile;    // AppData/UserData/Favourites.data
+  QString instanceLockFile;  // AppData/UserData/instance.lock, held by the running program
   QString configFile;        // AppData/Common/config.ini, the settings we choose
   QString playerConfigFile;  // AppData/Common/Player.cfg, the media library's own
   QString helpFile;          // Help.pdf
@@ -135,12 +149,45 @@ struct AppPaths {
 
   QString helpPdf;
 
-  // Builds every path under programFolder (a trailing "/" is added when missing).
+  // Reference paths under programFolder, written ones under userDataRoot (a
+  // trailing "/" is added to both when missing).
+  static AppPaths Build(const QString& programFolder, const QString& userDataRoot, const QString& outputFolder);
+  // Everything under programFolder: the portable layout, and the layout the
+  // data builder writes.
   static AppPaths Build(const QString& programFolder, const QString& outputFolder);
 
   // The folders whose files are deleted at exit.
   QStringList temporaryFolders() const;
+  bool portable() const { return userDataRoot == programFolder; }
 };
+
+// Whether the program can write into a folder: whether it may create a file
+// there (so a read-only mount counts as read-only for every user).
+using WritableCheck = std::function<bool(const QString& folder)>;
+
+// A program folder is portable when a file can be created in it and in each
+// of its folders the program writes into (AppData/UserData, AppData/Common,
+// AppData/Temp) that exists. The probe files are removed at once.
+bool ProgramFolderIsWritable(const QString& programFolder);
+
+// $XDG_DATA_HOME/qmschoolenglish/ (the generic data location).
+QString HomeUserDataRoot();
+
+// The user root for a program folder: the folder itself when canWrite says
+// so, else HomeUserDataRoot(). With a trailing "/".
+QString ChooseUserDataRoot(const QString& programFolder, const WritableCheck& canWrite = ProgramFolderIsWritable);
+
+// The paths the program uses for a program folder, the user root chosen as
+// above.
+AppPaths PathsForProgramFolder(const QString& programFolder, const QString& outputFolder,
+                               const WritableCheck& canWrite = ProgramFolderIsWritable);
+
+// Readies a user root that is not the program folder: the delivered settings
+// file is copied when the root has none, and the pages that show a written
+// file beside them (the word picture page, the PDF stylesheet) are copied
+// when missing or different. Nothing is done for a portable folder. False
+// when a copy failed.
+bool PrepareUserDataRoot(const AppPaths& paths);
 
 // $HOME/QMOutputFiles, the default place of exports.
 QString DefaultOutputFolder();

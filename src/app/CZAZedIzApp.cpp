@@ -9,7 +9,12 @@
 namespace qm {
 
 void CZAZedIzApp::RunStartupDataStep(const QString& programFolder, const QString& outputFolder) {
-  paths = AppPaths::Build(programFolder, outputFolder);
+  RunStartupDataStep(PathsForProgramFolder(programFolder, outputFolder));
+}
+
+void CZAZedIzApp::RunStartupDataStep(const AppPaths& startPaths) {
+  paths = startPaths;
+  PrepareUserDataRoot(paths);
   lists = StartupLists{};
   libraryRoots.clear();
 
@@ -26,19 +31,41 @@ void CZAZedIzApp::RunStartupDataStep(const QString& programFolder, const QString
 
   lists = ReadStartupLists(paths);
   LoadSettingsFile();
+  // The settings as read (lines 1 and 7 zeroed) and the roots as they would
+  // be written back count as saved, so that a run that changes nothing
+  // writes nothing.
+  savedSettings_ = SettingsFileBytes(settings);
+  savedRoots_ = LibraryRootsFileBytes(ReadTextLines(paths.libraryRootsFile));
 }
 
 bool CZAZedIzApp::LoadSettingsFile() { return qm::LoadSettingsFile(paths.settingsFile, settings); }
 
 bool CZAZedIzApp::SaveSettingsFile() {
-  const bool settingsSaved = qm::SaveSettingsFile(paths.settingsFile, settings);
-  const bool rootsSaved = SaveLibraryRoots(paths.libraryRootsFile, libraryRoots);
-  return settingsSaved && rootsSaved;
+  savedSettings_.reset();
+  savedRoots_.reset();
+  return SaveChangedSettings();
+}
+
+bool CZAZedIzApp::SaveChangedSettings() {
+  bool ok = true;
+  const auto saveIfChanged = [&ok](const QString& path, const QByteArray& bytes, std::optional<QByteArray>& saved) {
+    if (saved == bytes) return;
+    if (WriteFileAtomically(path, bytes)) {
+      saved = bytes;
+    } else {
+      saved.reset();
+      ok = false;
+    }
+  };
+  saveIfChanged(paths.settingsFile, SettingsFileBytes(settings), savedSettings_);
+  saveIfChanged(paths.libraryRootsFile, LibraryRootsFileBytes(libraryRoots), savedRoots_);
+  return ok;
 }
 
 void CZAZedIzApp::RunShutdownSteps() {
-  SaveSettingsFile();
+  SaveChangedSettings();
   for (const QString& name : ToolProcessNames()) processes.endProcesses(name);
+  if (demonstration) return;
   for (const QString& folder : paths.temporaryFolders()) DeleteFilesUnder(folder);
 }
 
@@ -62,15 +89,18 @@ QStringList CZAZedIzApp::ToolProcessNames() {
   return {QStringLiteral("ffmpeg"), QStringLiteral("wkhtmltopdf"), QStringLiteral("qmasr")};
 }
 
-bool SaveLibraryRoots(const QString& path, const QStringList& roots) {
+QByteArray LibraryRootsFileBytes(const QStringList& roots) {
   QStringList kept;
   for (const QString& root : roots) {
     const QString trimmed = root.trimmed();
     if (trimmed.isEmpty() || trimmed.contains(QStringLiteral("我的资料库"))) continue;
-    if (!QFileInfo(trimmed).isDir()) continue;
     kept.append(trimmed);
   }
-  return WriteFileAtomically(path, JoinCp936Lines(kept, "\r\n"));
+  return JoinCp936Lines(kept, "\r\n");
+}
+
+bool SaveLibraryRoots(const QString& path, const QStringList& roots) {
+  return WriteFileAtomically(path, LibraryRootsFileBytes(roots));
 }
 
 }  // namespace qm

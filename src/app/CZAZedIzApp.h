@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <optional>
 
 #include "app/AppPaths.h"
 #include "app/AppSettings.h"
@@ -31,18 +32,26 @@ class CZAZedIzApp {
   CZAZedIzApp(const CZAZedIzApp&) = delete;
   CZAZedIzApp& operator=(const CZAZedIzApp&) = delete;
 
-  // The start-up data step: paths under programFolder, the defaults, the
-  // start-up lists, then the settings file. Screen metrics and windows
-  // belong to the main frame.
+  // The start-up data step: the paths (the user root readied), the
+  // defaults, the start-up lists, then the settings file. Screen metrics and
+  // windows belong to the main frame.
+  void RunStartupDataStep(const AppPaths& startPaths);
+  // The same with the paths of a program folder, the user root chosen by
+  // whether the folder is writable.
   void RunStartupDataStep(const QString& programFolder, const QString& outputFolder = DefaultOutputFolder());
 
   // Reads "UI.data" into settings when the file exists.
   bool LoadSettingsFile();
   // Writes the settings and the library roots.
   bool SaveSettingsFile();
+  // Writes the settings file and the library roots file, each only when what
+  // it would hold differs from what was last read or written. False when a
+  // write failed (it is tried again next time).
+  bool SaveChangedSettings();
 
-  // The shut-down steps that need no window: save settings and roots, end our
-  // own tool processes, empty the temporary folders (keeping the folders).
+  // The shut-down steps that need no window: save what changed of settings
+  // and roots, end our own tool processes, empty the temporary folders
+  // (keeping the folders) unless this is a demonstration run.
   void RunShutdownSteps();
 
   // What the play-script readers need.
@@ -58,6 +67,10 @@ class CZAZedIzApp {
   QStringList libraryRoots;  // lesson library folders of the pupil
   QString currentMediaPath;  // the lesson medium that is open, set by the lesson page
   SharedFont font;
+
+  // A demonstration run (a screenshot taken while the pupil's program may be
+  // running over the same folders) leaves the temporary files alone.
+  bool demonstration = false;
 
   int AppMode = 0;  // 0 during start-up, then 1 to 9
   int practiceMode = 0;
@@ -80,10 +93,18 @@ class CZAZedIzApp {
 
   // The tools this program starts, ended at exit.
   static QStringList ToolProcessNames();
+
+ private:
+  // What the two files hold as far as this run knows; nothing after a failed
+  // write, so that the next save tries again.
+  std::optional<QByteArray> savedSettings_;
+  std::optional<QByteArray> savedRoots_;
 };
 
-// Writes the library roots file: each root trimmed, only existing folders,
-// never the built-in library.
+// The library roots file's bytes: each root trimmed, empty ones and the
+// built-in library left out. A root whose folder is missing (a USB stick not
+// plugged in) is kept, to be shown as unavailable.
+QByteArray LibraryRootsFileBytes(const QStringList& roots);
 bool SaveLibraryRoots(const QString& path, const QStringList& roots);
 
 }  // namespace qm

@@ -26,10 +26,6 @@ QString WithoutTrailingSlash(QString folder) {
   return folder;
 }
 
-QString FavouritesFile(const AppPaths& paths) {
-  return paths.programFolder + QStringLiteral("AppData/UserData/Favourites.data");
-}
-
 }  // namespace
 
 QVector<LibraryEntry> ListLibraryFolder(const QString& folder) {
@@ -66,7 +62,7 @@ LessonLibrary::LessonLibrary(const AppPaths& paths, QStringList& importedFolders
     for (const QString& other : imported_) taken = taken || LibraryRootName(other) == LibraryRootName(folder);
     if (!taken) imported_.append(folder);
   }
-  for (const QString& line : ReadTextLines(FavouritesFile(paths_)))
+  for (const QString& line : ReadTextLines(paths_.favouritesFile))
     if (!line.trimmed().isEmpty()) favourites_.append(line.trimmed());
 }
 
@@ -164,7 +160,7 @@ bool LessonLibrary::AddFavourite(const QString& filePath, int image) {
 }
 
 bool LessonLibrary::SaveFavourites() const {
-  return WriteFileAtomically(FavouritesFile(paths_), JoinCp936Lines(favourites_, "\r\n"));
+  return WriteFileAtomically(paths_.favouritesFile, JoinCp936Lines(favourites_, "\r\n"));
 }
 
 }  // namespace qm

@@ -86,7 +86,7 @@ bool WordList::LoadTextFile(const QString& path) {
 
 void WordList::ChooseExportFile() {
   if (!hooks.chooseExportFile) return;
-  const QString proposed = app_.paths.programFolder + ExportFileName(QDateTime::currentDateTime());
+  const QString proposed = app_.paths.userDataRoot + ExportFileName(QDateTime::currentDateTime());
   const QString path = hooks.chooseExportFile(proposed);
   if (!path.isEmpty()) ExportWords(path);
 }

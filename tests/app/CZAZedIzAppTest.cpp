@@ -18,6 +18,7 @@
 #include "app/CZAZedIzApp.h"
 #include "app/ProgramFolder.h"
 #include "platform/TextCodec.h"
+#include "platform/TextFile.h"
 
 namespace qm {
 namespace {
@@ -123,26 +124,87 @@ TEST_F(ShutdownTest, EmptiesTheTemporaryFoldersAndKeepsEverythingElse) {
   EXPECT_EQ(ReadBytes(folder_.file(u"AppData/Common/CommonHanZi.data"_s)), hanZi);
 }
 
-TEST_F(ShutdownTest, SavesTheSettingsAndTheLibraryRoots) {
+TEST_F(ShutdownTest, SavesTheSettingsAndTheLibraryRootsMissingFoldersToo) {
   QTemporaryDir roots;
   const QString kept = roots.filePath(u"课文"_s);
-  const QString deletedWhileRunning = roots.filePath(u"usb-stick"_s);
+  const QString unplugged = roots.filePath(u"usb-stick"_s);
   ASSERT_TRUE(QDir().mkpath(kept));
-  ASSERT_TRUE(QDir().mkpath(deletedWhileRunning));
-  app_.libraryRoots = {kept, deletedWhileRunning, app_.paths.libraryFolder};
+  ASSERT_TRUE(QDir().mkpath(unplugged));
+  app_.libraryRoots = {kept, u" "_s + unplugged + u" "_s, app_.paths.libraryFolder};
   app_.settings.textMode = 2;
   app_.settings.wordAutoReading = 1;
-  ASSERT_TRUE(QDir(deletedWhileRunning).removeRecursively());
+  // The stick is pulled out while the program runs: its root stays, to be
+  // shown as unavailable until it comes back.
+  ASSERT_TRUE(QDir(unplugged).removeRecursively());
 
   app_.RunShutdownSteps();
 
   EXPECT_EQ(ReadBytes(app_.paths.settingsFile), SettingsFileBytes(app_.settings));
-  EXPECT_EQ(ReadBytes(app_.paths.libraryRootsFile), Cp936(kept + u"\r\n"_s));
+  EXPECT_EQ(ReadBytes(app_.paths.libraryRootsFile), Cp936(kept + u"\r\n"_s + unplugged + u"\r\n"_s))
+      << "trimmed, the built-in library never written";
 
   CZAZedIzApp next;
   next.RunStartupDataStep(folder_.path(), u"/out"_s);
   EXPECT_EQ(next.settings.textMode, 2);
   EXPECT_EQ(next.settings.wordAutoReading, 0);
+}
+
+TEST_F(ShutdownTest, ARunThatChangedNothingWritesNothing) {
+  // As the last exit left them: automatic reading was running (read as 0),
+  // the roots file has bare line feeds (written with CRLF).
+  AppSettings stored;
+  stored.wordAutoReading = 1;
+  stored.textMode = 3;
+  const QByteArray settingsBytes = SettingsFileBytes(stored);
+  const QByteArray rootsBytes = Cp936(u"/media/usb/课文\n"_s);
+  folder_.write(u"AppData/UserData/UI.data"_s, settingsBytes);
+  folder_.write(u"AppData/Common/UserResFolder.data"_s, rootsBytes);
+  CZAZedIzApp app;
+  app.RunStartupDataStep(folder_.path(), u"/out"_s);
+  app.libraryRoots = {u"/media/usb/课文"_s};  // as the library reads them
+
+  app.RunShutdownSteps();
+
+  EXPECT_EQ(ReadBytes(app.paths.settingsFile), settingsBytes);
+  EXPECT_EQ(ReadBytes(app.paths.libraryRootsFile), rootsBytes);
+}
+
+TEST_F(ShutdownTest, ADemonstrationRunLeavesTheTemporaryFilesAlone) {
+  // Another program over the same folders may be recording the pupil.
+  const QString recording = folder_.write(u"AppData/Temp/record.wav"_s, "RIFF");
+  const QString picture = folder_.write(u"AppData/Resource/Test/png/1-2-3.png"_s, "png");
+  app_.demonstration = true;
+  app_.RunShutdownSteps();
+  EXPECT_TRUE(QFileInfo::exists(recording));
+  EXPECT_TRUE(QFileInfo::exists(picture));
+}
+
+TEST(InstalledLayout, EveryWriteGoesToTheUserRoot) {
+  test::TestProgramFolder program;
+  QTemporaryDir home;
+  AppSettings delivered;
+  delivered.textMode = 2;
+  ASSERT_TRUE(SaveSettingsFile(program.file(u"AppData/UserData/UI.data"_s), delivered));
+  const QByteArray programSettings = ReadBytes(program.file(u"AppData/UserData/UI.data"_s));
+  const QString programTemp = program.write(u"AppData/Temp/left.txt"_s, "x");
+  const AppPaths paths = AppPaths::Build(program.path(), home.path(), u"/out"_s);
+
+  CZAZedIzApp app;
+  app.RunStartupDataStep(paths);
+  EXPECT_EQ(app.settings.textMode, 2) << "the delivered settings";
+  app.settings.textMode = 3;
+  app.libraryRoots = {u"/media/usb/课文"_s};
+  ASSERT_TRUE(WriteWholeFile(app.paths.recordWav, "RIFF"));
+  app.RunShutdownSteps();
+
+  EXPECT_EQ(ReadBytes(program.file(u"AppData/UserData/UI.data"_s)), programSettings);
+  EXPECT_FALSE(QFileInfo::exists(program.file(u"AppData/Common/UserResFolder.data"_s)));
+  EXPECT_TRUE(QFileInfo::exists(programTemp)) << "the program folder's files are not the program's to delete";
+  EXPECT_FALSE(QFileInfo::exists(app.paths.recordWav)) << "the user root's temporary files are emptied";
+  CZAZedIzApp next;
+  next.RunStartupDataStep(paths);
+  EXPECT_EQ(next.settings.textMode, 3);
+  EXPECT_EQ(ReadTextLines(paths.libraryRootsFile), QStringList{u"/media/usb/课文"_s});
 }
 
 TEST_F(ShutdownTest, EndsOurOwnToolProcesses) {

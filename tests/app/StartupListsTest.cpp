@@ -94,7 +94,7 @@ class LibraryRootsTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(LibraryRootsTest, OnlyExistingFoldersTrimmedAndNeverTheBuiltInLibrary) {
+TEST_F(LibraryRootsTest, TrimmedMissingFoldersKeptAndNeverTheBuiltInLibrary) {
   const QString lessons = folder(u"课文/三年级"_s);
   const QString movies = folder(u"movies"_s);
   const QString builtIn = folder(u"我的资料库"_s);
@@ -107,12 +107,15 @@ TEST_F(LibraryRootsTest, OnlyExistingFoldersTrimmedAndNeverTheBuiltInLibrary) {
       u"  "_s + lessons + u"\t "_s, builtIn, dir_.filePath(u"gone"_s), QString(), u"   "_s,
       insideBuiltIn, dir_.filePath(u"a-file.txt"_s), movies,
   };
-  EXPECT_EQ(savedBytes(roots), Cp936(lessons + u"\r\n"_s + movies + u"\r\n"_s));
+  // A folder that is not there now (a USB stick) is the pupil's still; the
+  // library shows it as unavailable.
+  EXPECT_EQ(savedBytes(roots), Cp936(lessons + u"\r\n"_s + dir_.filePath(u"gone"_s) + u"\r\n"_s +
+                                     dir_.filePath(u"a-file.txt"_s) + u"\r\n"_s + movies + u"\r\n"_s));
 }
 
 TEST_F(LibraryRootsTest, NoRootsGiveAnEmptyFile) {
   EXPECT_EQ(savedBytes({}), QByteArray());
-  EXPECT_EQ(savedBytes({dir_.filePath(u"gone"_s)}), QByteArray());
+  EXPECT_EQ(savedBytes({QString(), u"  "_s}), QByteArray());
 }
 
 TEST_F(LibraryRootsTest, ReplacesTheOldListWithoutLeavingTemporaryFiles) {

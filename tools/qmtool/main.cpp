@@ -16,6 +16,9 @@
 //
 // Output is UTF-8. Scratch files go to a private temporary folder, so a
 // running program's own scratch files are never disturbed.
+// The pupil's files (word book, study log) are the ones the program uses:
+// in the program folder while it is writable, else under
+// $XDG_DATA_HOME/qmschoolenglish/.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,7 +95,7 @@ int Usage() {
 class ToolContext {
  public:
   explicit ToolContext(const QString& dataDir) {
-    paths_ = qm::AppPaths::Build(qm::ResolveProgramFolder(dataDir), qm::DefaultOutputFolder());
+    paths_ = qm::PathsForProgramFolder(qm::ResolveProgramFolder(dataDir), qm::DefaultOutputFolder());
     lists_ = qm::ReadStartupLists(paths_);
     env_.convertedScriptPath = scratch_.filePath(QStringLiteral("convertedscript.data"));
     env_.tempFolder = scratch_.path() + QStringLiteral("/Temp/");
@@ -235,7 +238,7 @@ int RunLexicon(const QString& dataDir, QStringList args) {
 
 // qmtool userdata wordbook list|add WORD|remove WORD, qmtool userdata studylog.
 int RunUserData(const QString& dataDir, const QStringList& args) {
-  const qm::AppPaths paths = qm::AppPaths::Build(qm::ResolveProgramFolder(dataDir), qm::DefaultOutputFolder());
+  const qm::AppPaths paths = qm::PathsForProgramFolder(qm::ResolveProgramFolder(dataDir), qm::DefaultOutputFolder());
   qm::UserStores stores(paths);
   if (args == QStringList{QStringLiteral("studylog")}) {
     Out() << stores.StudyLogText();
