@@ -66,10 +66,14 @@ LessonLibrary::LessonLibrary(const AppPaths& paths, QStringList& importedFolders
     if (!line.trimmed().isEmpty()) favourites_.append(line.trimmed());
 }
 
+QString LibraryRootCaption(const LibraryRoot& root) {
+  return root.available ? root.name : root.name + QStringLiteral("（不可用）");
+}
+
 QVector<LibraryRoot> LessonLibrary::roots() const {
   QVector<LibraryRoot> roots;
   if (!builtIn_.isEmpty()) roots.append({QString::fromUtf16(kBuiltInRootName), builtIn_});
-  for (const QString& folder : imported_) roots.append({LibraryRootName(folder), folder});
+  for (const QString& folder : imported_) roots.append({LibraryRootName(folder), folder, QFileInfo(folder).isDir()});
   roots.append({QString::fromUtf16(kFavouritesRootName), QString()});
   return roots;
 }

@@ -37,18 +37,25 @@ QString LibraryRootName(const QString& folder);
 struct LibraryRoot {
   QString name;
   QString path;  // without a trailing "/"; empty for the favourites
+  // False while an imported folder is missing (a USB stick not plugged in):
+  // the root stays in the library and the roots file, shown as unavailable.
+  bool available = true;
 };
+
+// What the tree shows for a root: its name, with "（不可用）" after it while
+// it is unavailable.
+QString LibraryRootCaption(const LibraryRoot& root);
 
 class LessonLibrary {
  public:
-  // Reads the imported folders into importedFolders (the list the shut-down
-  // writes back) and the favourites of the program folder.
+  // Reads the imported folders into importedFolders (the list the program
+  // writes back) and the pupil's favourites.
   LessonLibrary(const AppPaths& paths, QStringList& importedFolders, TextChannel& channel);
 
   // The roots in tree order: the built-in library when it exists, the
   // imported folders, the favourites.
   QVector<LibraryRoot> roots() const;
-  // The folders to write back at exit (imported ones only).
+  // The folders to write back (imported ones only, missing ones too).
   const QStringList& importedFolders() const { return imported_; }
   const QStringList& favourites() const { return favourites_; }
 

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kIsFavouritesRole = Qt::UserRole + 2;
+constexpr int kRootNameRole = Qt::UserRole + 3;  // a root's text may carry "（不可用）"
 
 constexpr int kCmdImportFolder = 32808;
 constexpr int kCmdRemoveFolder = 32772;
@@ -36,6 +37,13 @@ constexpr int kCmdShowWordPanel = 32847;
 constexpr int kCmdAddFavourite = 33051;
 
 int ImageOf(const QTreeWidgetItem* item) { return item ? item->data(0, kImageRole).toInt() : -1; }
+
+// The library's name of a root item; an item's own text below the roots.
+QString NameOf(const QTreeWidgetItem* item) {
+  if (!item) return {};
+  const QVariant name = item->data(0, kRootNameRole);
+  return name.isValid() ? name.toString() : item->text(0);
+}
 
 QIcon IconOfImage(int image) {
   QStyle* style = QApplication::style();
@@ -149,6 +157,7 @@ void LessonPage::BuildRoots() {
   tree_->clear();
   for (const LibraryRoot& root : library_.roots()) {
     QTreeWidgetItem* item = AddRoot(root.name, root.path.isEmpty());
+    ShowRootAvailability(item, root);
     if (root.path.isEmpty()) {
       for (const QString& path : library_.favourites()) {
         auto* child = new QTreeWidgetItem(item, {QFileInfo(path).fileName()});
@@ -164,6 +173,7 @@ QTreeWidgetItem* LessonPage::AddRoot(const QString& name, bool isFavourites) {
   auto* item = new QTreeWidgetItem({name});
   SetImage(item, kImageClosedFolder);
   item->setData(0, kIsFavouritesRole, isFavourites);
+  item->setData(0, kRootNameRole, name);
   // Favourites stay last.
   const int favourites = tree_->topLevelItemCount() > 0 &&
                                  tree_->topLevelItem(tree_->topLevelItemCount() - 1)->data(0, kIsFavouritesRole).toBool()
@@ -171,6 +181,34 @@ QTreeWidgetItem* LessonPage::AddRoot(const QString& name, bool isFavourites) {
                              : tree_->topLevelItemCount();
   tree_->insertTopLevelItem(isFavourites ? tree_->topLevelItemCount() : favourites, item);
   return item;
+}
+
+void LessonPage::ShowRootAvailability(QTreeWidgetItem* item, const LibraryRoot& root) {
+  item->setText(0, LibraryRootCaption(root));
+  if (root.available) {
+    item->setData(0, Qt::ForegroundRole, QVariant());
+    item->setToolTip(0, root.path);
+    return;
+  }
+  item->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+  item->setToolTip(0, root.path + QStringLiteral("：文件夹不存在（例如U盘未插入）"));
+  qDeleteAll(item->takeChildren());
+  item->setExpanded(false);
+  SetImage(item, kImageClosedFolder);
+}
+
+void LessonPage::RefreshRootAvailability() {
+  for (const LibraryRoot& root : library_.roots()) {
+    if (root.path.isEmpty()) continue;
+    QTreeWidgetItem* item = RootItem(root.name);
+    if (item && item->text(0) != LibraryRootCaption(root)) ShowRootAvailability(item, root);
+  }
+}
+
+void LessonPage::showEvent(QShowEvent* event) {
+  // The pupil may have plugged a stick in or out while the page was hidden.
+  RefreshRootAvailability();
+  QWidget::showEvent(event);
 }
 
 QString LessonPage::ItemPath(const QTreeWidgetItem* item) const {
@@ -182,12 +220,12 @@ QString LessonPage::ItemPath(const QTreeWidgetItem* item) const {
     root = root->parent();
   }
   if (texts.isEmpty()) return {};
-  return library_.ItemPath(root->text(0), texts);
+  return library_.ItemPath(NameOf(root), texts);
 }
 
 QTreeWidgetItem* LessonPage::RootItem(const QString& name) const {
   for (int i = 0; i < tree_->topLevelItemCount(); ++i)
-    if (tree_->topLevelItem(i)->text(0) == name) return tree_->topLevelItem(i);
+    if (NameOf(tree_->topLevelItem(i)) == name) return tree_->topLevelItem(i);
   return nullptr;
 }
 
@@ -202,8 +240,10 @@ void LessonPage::ToggleFolder(QTreeWidgetItem* item) {
   if (image != kImageClosedFolder) return;
   QString folder = ItemPath(item);
   if (!item->parent()) {
+    // A root comes back as soon as its folder does, and goes when it goes.
+    RefreshRootAvailability();
     for (const LibraryRoot& root : library_.roots())
-      if (root.name == item->text(0)) folder = root.path;
+      if (root.name == NameOf(item)) folder = root.available ? root.path : QString();
   }
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   qDeleteAll(item->takeChildren());
@@ -250,7 +290,7 @@ void LessonPage::ImportFolder() {
 void LessonPage::RemoveFolder() {
   QTreeWidgetItem* item = tree_->currentItem();
   const bool isRoot = item && !item->parent();
-  if (!library_.RemoveRoot(item ? item->text(0) : QString(), isRoot)) return;
+  if (!library_.RemoveRoot(NameOf(item), isRoot)) return;
   delete item;
 }
 
@@ -259,7 +299,7 @@ void LessonPage::RevealInFileManager() {
   QString path = ItemPath(item);
   if (item && !item->parent()) {
     for (const LibraryRoot& root : library_.roots())
-      if (root.name == item->text(0)) path = root.path;
+      if (root.name == NameOf(item)) path = root.path;
   }
   const QString folder = library_.RevealTarget(path);
   if (!folder.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));

@@ -21,6 +21,7 @@ namespace qm {
 
 class CommandRouter;
 class LessonLibrary;
+struct LibraryRoot;
 
 class LessonPage : public QWidget {
   Q_OBJECT
@@ -51,6 +52,10 @@ class LessonPage : public QWidget {
   // Timer 110 on an item: open or close a folder.
   void ToggleFolder(QTreeWidgetItem* item);
 
+  // Shows each imported root as available or not, as its folder is there
+  // now: an unavailable root is greyed, marked "（不可用）" and closed.
+  void RefreshRootAvailability();
+
  signals:
   // Timer 120: the pupil double-clicked a file item.
   void openRequested(const QString& path, int image);
@@ -61,10 +66,12 @@ class LessonPage : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildRoots();
   QTreeWidgetItem* AddRoot(const QString& name, bool isFavourites);
+  void ShowRootAvailability(QTreeWidgetItem* item, const LibraryRoot& root);
   void ImportFolder();
   void RemoveFolder();
   void RevealInFileManager();

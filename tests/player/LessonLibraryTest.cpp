@@ -65,6 +65,25 @@ TEST_F(LessonLibraryTest, RootsAreTheBuiltInLibraryTheImportedFoldersAndTheFavou
   EXPECT_TRUE(library.ItemPath(u"unknown"_s, {u"a.mp3"_s}).isEmpty());
 }
 
+TEST_F(LessonLibraryTest, AnImportedFolderThatIsMissingStaysAsAnUnavailableRoot) {
+  const QString stick = folder.file(u"media/U盘/英语"_s);
+  WriteWholeFile(folder.paths().libraryRootsFile, test::Cp936(stick + u"\r\n"_s));
+  LessonLibrary library(folder.paths(), imported, folder.channel());
+  EXPECT_EQ(imported, QStringList{stick}) << "kept, to be written back";
+  ASSERT_EQ(library.roots().size(), 3) << "the built-in library, the stick, the favourites";
+  LibraryRoot root = library.roots()[1];
+  EXPECT_EQ(root.name, u"英语"_s);
+  EXPECT_FALSE(root.available);
+  EXPECT_EQ(LibraryRootCaption(root), u"英语（不可用）"_s);
+
+  // The stick is plugged in again.
+  MakeFolder(u"media/U盘/英语"_s);
+  root = library.roots()[1];
+  EXPECT_TRUE(root.available);
+  EXPECT_EQ(LibraryRootCaption(root), u"英语"_s);
+  EXPECT_EQ(library.ItemPath(u"英语"_s, {u"a.mp3"_s}), stick + u"/a.mp3"_s);
+}
+
 TEST_F(LessonLibraryTest, ImportRefusesTheFileSystemRootAndTakenNames) {
   MakeFolder(u"我的资料库"_s);
   LessonLibrary library(folder.paths(), imported, folder.channel());
