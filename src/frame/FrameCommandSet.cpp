@@ -1,6 +1,7 @@
 #include "frame/FrameCommandSet.h"
 
 #include <QColor>
+#include <QSettings>
 
 #include "app/CZAZedIzApp.h"
 #include "frame/CommandRouter.h"
@@ -24,6 +25,17 @@ quint32 RgbOfStoredColour(int stored) {
 
 int StoredColourOfRgb(quint32 rgb) {
   return static_cast<int>((rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF));
+}
+
+int StoredApplicationLook() {
+  const int look = QSettings().value(QStringLiteral("ApplicationLook"), kDefaultLookId).toInt();
+  return look >= kFirstLookId && look <= kLastLookId ? look : kDefaultLookId;
+}
+
+void StoreApplicationLook(int lookId) {
+  QSettings settings;
+  settings.setValue(QStringLiteral("ApplicationLook"), lookId);
+  settings.sync();  // on disk now, not only when the program ends cleanly
 }
 
 FrameCommandSet::FrameCommandSet(CZAZedIzApp& app, FrameView& view, int initialLook)
@@ -73,6 +85,7 @@ void FrameCommandSet::ChooseLook(int lookId) {
   if (lookId < kFirstLookId || lookId > kLastLookId) return;
   look_ = lookId;
   view_.ApplyLook(lookId);
+  StoreApplicationLook(lookId);
 }
 
 void FrameCommandSet::ToggleDesktopSubtitles() {

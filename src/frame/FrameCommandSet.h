@@ -33,6 +33,13 @@ std::optional<int> ParseDesktopFontSize(const QString& text);
 quint32 RgbOfStoredColour(int stored);
 int StoredColourOfRgb(quint32 rgb);
 
+// The look chosen in "样式", kept in the user's settings (QSettings, in the
+// user's configuration folder) as "ApplicationLook": the one the program
+// starts with (the default when absent or out of range), and the store made
+// at every choice.
+int StoredApplicationLook();
+void StoreApplicationLook(int lookId);
+
 class FrameCommandSet {
  public:
   FrameCommandSet(CZAZedIzApp& app, FrameView& view, int initialLook);
@@ -43,6 +50,7 @@ class FrameCommandSet {
   void OpenHelp();
   void UpdateSoftware();
   void Exit();
+  // Applies the look and keeps it for the next start.
   void ChooseLook(int lookId);
   int look() const { return look_; }
 

@@ -1,7 +1,6 @@
 #include "frame/Looks.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QStyleFactory>
 
 #include "frame/CommandTable.h"
@@ -62,11 +61,6 @@ void ApplyLookToApplication(int lookId) {
   if (lookId < kFirstLookId || lookId > kLastLookId) lookId = kDefaultLookId;
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
   QApplication::setPalette(PaletteOfLook(lookId));
-}
-
-int StoredApplicationLook() {
-  const int look = QSettings().value(QStringLiteral("ApplicationLook"), kDefaultLookId).toInt();
-  return look >= kFirstLookId && look <= kLastLookId ? look : kDefaultLookId;
 }
 
 }  // namespace qm

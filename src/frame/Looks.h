@@ -11,8 +11,4 @@ QPalette PaletteOfLook(int lookId);
 // Sets the application's style and palette; unknown ids take the default look.
 void ApplyLookToApplication(int lookId);
 
-// The look the program starts with: the stored "ApplicationLook" value, the
-// default when it is absent or out of range. A change of look is not stored.
-int StoredApplicationLook();
-
 }  // namespace qm

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "QtPrinters.h"
 #include "RecordingView.h"
@@ -59,6 +64,27 @@ TEST(StoredColourTest, WindowsColoursAndRgbConvertBothWays) {
     EXPECT_EQ(RgbOfStoredColour(StoredColourOfRgb(rgb)), rgb);
 }
 
+// The user's settings (QSettings) in a temporary folder for one test, so
+// that a chosen look never reaches a real configuration folder.
+class TemporaryUserSettings {
+ public:
+  TemporaryUserSettings() {
+    QCoreApplication::setOrganizationName(u"QMSchoolEnglishTests"_s);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+  }
+  ~TemporaryUserSettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    QCoreApplication::setOrganizationName(QString());
+  }
+  TemporaryUserSettings(const TemporaryUserSettings&) = delete;
+  TemporaryUserSettings& operator=(const TemporaryUserSettings&) = delete;
+  QString path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
 class FrameCommandSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,6 +92,7 @@ class FrameCommandSetTest : public ::testing::Test {
     commands.Register(router);
   }
 
+  TemporaryUserSettings userSettings;
   test::TestProgramFolder folder;
   CZAZedIzApp app;
   RecordingView view;
@@ -78,6 +105,22 @@ TEST_F(FrameCommandSetTest, LookStartsAtTheDefaultAndOnlyTheChosenOneIsChecked) 
   router.run(219);
   EXPECT_EQ(view.calls, (std::vector<QString>{u"ApplyLook 219"_s}));
   for (int id = kFirstLookId; id <= kLastLookId; ++id) EXPECT_EQ(router.isChecked(id), id == 219) << id;
+}
+
+TEST_F(FrameCommandSetTest, TheChosenLookIsKeptForTheNextStart) {
+  EXPECT_EQ(StoredApplicationLook(), kDefaultLookId) << "nothing stored yet";
+  router.run(218);
+  EXPECT_EQ(StoredApplicationLook(), 218);
+  QDirIterator stored(userSettings.path(), {u"*.conf"_s}, QDir::Files, QDirIterator::Subdirectories);
+  EXPECT_TRUE(stored.hasNext()) << "in the user's configuration folder";
+
+  // The next start.
+  RecordingView nextView;
+  FrameCommandSet next(app, nextView, StoredApplicationLook());
+  EXPECT_EQ(next.look(), 218);
+
+  QSettings().setValue(u"ApplicationLook"_s, 300);
+  EXPECT_EQ(StoredApplicationLook(), kDefaultLookId) << "out of range";
 }
 
 TEST_F(FrameCommandSetTest, RibbonToggleFlipsTheSettingAndTheCheck) {
