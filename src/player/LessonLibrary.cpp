@@ -3,10 +3,12 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 
 #include "app/AppPaths.h"
+#include "app/ProgramConfig.h"
 #include "platform/TextChannel.h"
 #include "platform/TextFile.h"
 #include "script/FileKinds.h"
@@ -64,6 +66,15 @@ LessonLibrary::LessonLibrary(const AppPaths& paths, QStringList& importedFolders
   }
   for (const QString& line : ReadTextLines(paths_.favouritesFile))
     if (!line.trimmed().isEmpty()) favourites_.append(line.trimmed());
+  const QString ted = WithoutTrailingSlash(ReadFirstLine(paths_.tvfpFile).trimmed());
+  const QString tedName = LibraryRootName(ted);
+  const QVector<LibraryRoot> others = roots();
+  if (!tedName.isEmpty() &&
+      std::none_of(others.begin(), others.end(), [&](const LibraryRoot& root) { return root.name == tedName; }))
+    ted_ = ted;
+  const ProgramConfig config = LoadProgramConfig(paths_.configFile);
+  talkVideoHost_ = config.talkVideoHost;
+  subtitleHost_ = config.subtitleHost;
 }
 
 QString LibraryRootCaption(const LibraryRoot& root) {
@@ -73,6 +84,7 @@ QString LibraryRootCaption(const LibraryRoot& root) {
 QVector<LibraryRoot> LessonLibrary::roots() const {
   QVector<LibraryRoot> roots;
   if (!builtIn_.isEmpty()) roots.append({QString::fromUtf16(kBuiltInRootName), builtIn_});
+  if (!ted_.isEmpty()) roots.append({LibraryRootName(ted_), ted_, QFileInfo(ted_).isDir()});
   for (const QString& folder : imported_) roots.append({LibraryRootName(folder), folder, QFileInfo(folder).isDir()});
   roots.append({QString::fromUtf16(kFavouritesRootName), QString()});
   return roots;
@@ -121,6 +133,15 @@ bool LessonLibrary::RemoveRoot(const QString& itemText, bool isRoot) {
     channel_.ShowNotice(1, QStringLiteral("系统文件夹不能删除。"), 3);
     return false;
   }
+  if (isRoot && !ted_.isEmpty() && itemText == LibraryRootName(ted_)) {
+    // The TED folder is forgotten: its file keeps no folder.
+    if (!WriteFileAtomically(paths_.tvfpFile, QByteArray())) {
+      channel_.ShowNotice(1, QStringLiteral("删除失败"), 3);
+      return false;
+    }
+    ted_.clear();
+    return true;
+  }
   const auto it = std::find_if(imported_.begin(), imported_.end(),
                                [&](const QString& folder) { return LibraryRootName(folder) == itemText; });
   if (!isRoot || it == imported_.end()) {
@@ -161,6 +182,58 @@ bool LessonLibrary::AddFavourite(const QString& filePath, int image) {
   }
   channel_.ShowNotice(3, QStringLiteral("成功加入收藏夹"), 3);
   return true;
+}
+
+QString LessonLibrary::SetTedFolder(const QString& folder) {
+  const QString clean = WithoutTrailingSlash(QDir::cleanPath(folder));
+  const QString name = LibraryRootName(clean);
+  if (name.isEmpty()) {
+    channel_.ShowNotice(1, QStringLiteral("由于文件数过大，不能将磁盘作为播放目录。"), 3);
+    return {};
+  }
+  for (const LibraryRoot& root : roots()) {
+    if (root.name == name && root.path != ted_) {
+      channel_.ShowNotice(1, QStringLiteral("存在同名文件夹。"), 3);
+      return {};
+    }
+  }
+  // Stored at once, so that a crash never loses it.
+  if (!WriteFileAtomically(paths_.tvfpFile, JoinCp936Lines({clean}, "\r\n"))) {
+    channel_.ShowNotice(1, QStringLiteral("设定TED演讲视频所在的文件夹失败！"), 3);
+    return {};
+  }
+  ted_ = clean;
+  channel_.ShowNotice(3, QStringLiteral("成功设定TED演讲视频所在的文件夹！"), 3);
+  return name;
+}
+
+QString LessonLibrary::TalkDownloadText(const QStringList& itemTexts) const {
+  QString text;
+  for (const QString& label : itemTexts) {
+    const qsizetype from = label.indexOf(QStringLiteral("]("));
+    const qsizetype to = from < 0 ? -1 : label.indexOf(QStringLiteral(")["), from + 2);
+    if (to <= from + 2) continue;
+    const QString name = label.mid(from + 2, to - from - 2);
+    // The name goes into an address percent-encoded.
+    if (!talkVideoHost_.isEmpty())
+      text += talkVideoHost_ + QStringLiteral("/talks/") + QString::fromLatin1(QUrl::toPercentEncoding(name)) + u'\n';
+    if (!subtitleHost_.isEmpty()) {
+      QString jar = name;
+      jar.replace(QStringLiteral(".mp4"), QStringLiteral(".jar"));
+      text += subtitleHost_ + QStringLiteral("/subs/ted/") + QString::fromLatin1(QUrl::toPercentEncoding(jar)) + u'\n';
+    }
+  }
+  return text;
+}
+
+QString LessonLibrary::ExportTalkAddresses(const QStringList& itemTexts, bool folderSelected) {
+  if (folderSelected) {
+    channel_.ShowNotice(1, QStringLiteral("您选择了文件夹！"), 3);
+    return {};
+  }
+  const QString text = TalkDownloadText(itemTexts);
+  if (text.size() > 10) channel_.ShowNotice(3, QStringLiteral("下载地址已经复制到了剪贴板。"), 3);
+  return text;
 }
 
 bool LessonLibrary::SaveFavourites() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The lesson library: its root folders (the built-in "我的资料库", the
-// folders the pupil imported, the favourites), what a folder lists, and the
-// library commands with their notices. The tree widget only shows this.
+// folders the pupil imported, the TED talk folder, the favourites), what a
+// folder lists, and the library commands with their notices. The tree
+// widget only shows this.
 
 #include <QString>
 #include <QStringList>
@@ -52,12 +53,16 @@ class LessonLibrary {
   // writes back) and the pupil's favourites.
   LessonLibrary(const AppPaths& paths, QStringList& importedFolders, TextChannel& channel);
 
-  // The roots in tree order: the built-in library when it exists, the
-  // imported folders, the favourites.
+  // The roots in tree order: the built-in library when it exists, the TED
+  // folder when one is set, the imported folders (each available when its
+  // folder exists now), the favourites.
   QVector<LibraryRoot> roots() const;
   // The folders to write back (imported ones only, missing ones too).
   const QStringList& importedFolders() const { return imported_; }
   const QStringList& favourites() const { return favourites_; }
+  // The folder of the pupil's TED talks, a root after the built-in library;
+  // empty when none was set. It is kept in TVFP.data (its first line).
+  const QString& tedFolder() const { return ted_; }
 
   // The full path of an item: its root's folder and the item texts below it.
   QString ItemPath(const QString& rootName, const QStringList& itemTexts) const;
@@ -73,6 +78,18 @@ class LessonLibrary {
   // "加入收藏夹" for a file item of the given image. False with a notice
   // (nothing for items that are not lesson or subtitle files).
   bool AddFavourite(const QString& filePath, int image);
+  // "设置TED演讲目录": the folder becomes the TED root in place of the one
+  // before, stored at once. The root's name, or empty with a notice.
+  QString SetTedFolder(const QString& folder);
+  // "导出视频下载地址" for the texts of the selected items: for each text
+  // holding a talk's file name between "](" and ")[", the talk video's
+  // address and its subtitles' address (the hosts of config.ini), a line
+  // each. Empty when there is nothing to export.
+  QString TalkDownloadText(const QStringList& itemTexts) const;
+  // The command itself: the text for the clipboard, or empty when nothing
+  // is to be copied (a selected folder gives "您选择了文件夹！"); a text of
+  // more than ten characters gives "下载地址已经复制到了剪贴板。".
+  QString ExportTalkAddresses(const QStringList& itemTexts, bool folderSelected);
 
  private:
   bool SaveFavourites() const;
@@ -82,6 +99,9 @@ class LessonLibrary {
   QString builtIn_;  // empty when the program has no built-in library
   QStringList& imported_;
   QStringList favourites_;
+  QString ted_;
+  QString talkVideoHost_;
+  QString subtitleHost_;
 };
 
 }  // namespace qm

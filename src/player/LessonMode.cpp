@@ -1,24 +1,19 @@
 #include "player/LessonMode.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QCursor>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
-#include <QSettings>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/CZAZedIzApp.h"
-#include "app/ProgramConfig.h"
 #include "frame/CommandRouter.h"
 #include "frame/FrameController.h"
 #include "lexicon/DictionaryLookup.h"
@@ -41,8 +36,6 @@ constexpr int kCmdLoadSubtitle = 33025;
 constexpr int kCmdCloseSubtitle = 33026;
 constexpr int kCmdMarkedSubtitles = 33027;
 constexpr int kCmdCompactMode = 33031;
-constexpr int kCmdTedFolder = 33039;
-constexpr int kCmdTalkAddresses = 33042;
 constexpr int kCmdLayoutOneToOne = 32998;
 constexpr int kCmdLayoutManyToOne = 32999;
 constexpr int kCmdFirstMediaSubtitle = 2074;  // … 2081
@@ -221,37 +214,6 @@ void LessonMode::RegisterCommands() {
   }
   router_.setCommand(kCmdLayoutOneToOne, [this] { exportLayout_ = 1; }, {}, [this] { return exportLayout_ == 1; });
   router_.setCommand(kCmdLayoutManyToOne, [this] { exportLayout_ = 0; }, {}, [this] { return exportLayout_ == 0; });
-  router_.setCommand(kCmdTedFolder, [this] {
-    const QString folder =
-        QFileDialog::getExistingDirectory(page_, QStringLiteral("请选择TED演讲视频所在的文件夹"), QDir::homePath());
-    if (folder.isEmpty()) return;
-    QSettings().setValue(QStringLiteral("TedFolder"), folder);
-    app_.channel.ShowNotice(3, QStringLiteral("成功设定TED演讲视频所在的文件夹！"), 3);
-  });
-  router_.setCommand(kCmdTalkAddresses, [this] {
-    const ProgramConfig config = LoadProgramConfig(app_.paths.configFile);
-    QTreeWidget* tree = page_->tree();
-    if (tree->currentItem() && tree->currentItem()->childCount() > 0) {
-      app_.channel.ShowNotice(1, QStringLiteral("您选择了文件夹！"), 3);
-      return;
-    }
-    QString text;
-    for (const QTreeWidgetItem* item : tree->selectedItems()) {
-      const QString label = item->text(0);
-      const qsizetype from = label.indexOf(QStringLiteral("]("));
-      const qsizetype to = label.indexOf(QStringLiteral(")["), from + 2);
-      if (from < 0 || to < 0) continue;
-      const QString name = label.mid(from + 2, to - from - 2);
-      if (!config.talkVideoHost.isEmpty()) text += config.talkVideoHost + QStringLiteral("/talks/") + name + u'\n';
-      if (!config.subtitleHost.isEmpty()) {
-        QString jar = name;
-        jar.replace(QStringLiteral(".mp4"), QStringLiteral(".jar"));
-        text += config.subtitleHost + QStringLiteral("/subs/ted/") + jar + u'\n';
-      }
-    }
-    QApplication::clipboard()->setText(text);
-    if (text.size() > 10) app_.channel.ShowNotice(3, QStringLiteral("下载地址已经复制到了剪贴板。"), 3);
-  });
   router_.setCommand(kCmdSubtitleStreams, [this] { ShowStreamChooser(); }, hasMedium);
 }
 

@@ -1,6 +1,7 @@
 #include "player/LessonPage.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -35,8 +36,16 @@ constexpr int kCmdEnterFolder = 32877;
 constexpr int kCmdShowTree = 32849;
 constexpr int kCmdShowWordPanel = 32847;
 constexpr int kCmdAddFavourite = 33051;
+constexpr int kCmdTedFolder = 33039;
+constexpr int kCmdTalkAddresses = 33042;
 
 int ImageOf(const QTreeWidgetItem* item) { return item ? item->data(0, kImageRole).toInt() : -1; }
+
+QStringList SelectedTexts(const QTreeWidget* tree) {
+  QStringList texts;
+  for (const QTreeWidgetItem* item : tree->selectedItems()) texts.append(item->text(0));
+  return texts;
+}
 
 // The library's name of a root item; an item's own text below the roots.
 QString NameOf(const QTreeWidgetItem* item) {
@@ -151,6 +160,10 @@ void LessonPage::RegisterCommands() {
   router_.setCommand(kCmdShowTree, [this] { ShowLibraryTree(); });
   router_.setCommand(kCmdShowWordPanel, [this] { ShowWordPanel(); });
   router_.setCommand(kCmdAddFavourite, [this] { AddFavourite(); });
+  router_.setCommand(kCmdTedFolder, [this] { SetTedFolder(); });
+  // Only a selection with something to export enables it.
+  router_.setCommand(kCmdTalkAddresses, [this] { CopyTalkAddresses(); },
+                     [this] { return !library_.TalkDownloadText(SelectedTexts(tree_)).isEmpty(); });
 }
 
 void LessonPage::BuildRoots() {
@@ -279,12 +292,41 @@ void LessonPage::ShowLibraryTree() { left_->setCurrentWidget(tree_); }
 
 void LessonPage::ShowWordPanel() { left_->setCurrentWidget(wordPanel_); }
 
+QString LessonPage::ChooseFolder(const QString& title) {
+  if (chooseFolder) return chooseFolder(title);
+  return QFileDialog::getExistingDirectory(this, title, QDir::homePath());
+}
+
 void LessonPage::ImportFolder() {
-  const QString folder =
-      QFileDialog::getExistingDirectory(this, QStringLiteral("请选择播放文件所在的文件夹"), QDir::homePath());
+  const QString folder = ChooseFolder(QStringLiteral("请选择播放文件所在的文件夹"));
   if (folder.isEmpty()) return;
   const QString name = library_.ImportFolder(folder);
   if (!name.isEmpty()) AddRoot(name, false);
+}
+
+void LessonPage::SetTedFolder() {
+  const QString folder = ChooseFolder(QStringLiteral("请选择TED演讲视频所在的文件夹"));
+  if (folder.isEmpty()) return;
+  const QString before = LibraryRootName(library_.tedFolder());
+  const QString name = library_.SetTedFolder(folder);
+  if (name.isEmpty()) return;
+  if (!before.isEmpty()) delete RootItem(before);
+  // The new root stands where the library lists it.
+  const QVector<LibraryRoot> roots = library_.roots();
+  for (int i = 0; i < roots.size(); ++i) {
+    if (roots[i].name != name) continue;
+    QTreeWidgetItem* item = AddRoot(name, false);
+    tree_->takeTopLevelItem(tree_->indexOfTopLevelItem(item));
+    tree_->insertTopLevelItem(i, item);
+    ShowRootAvailability(item, roots[i]);
+  }
+}
+
+void LessonPage::CopyTalkAddresses() {
+  const QTreeWidgetItem* current = tree_->currentItem();
+  const QString text = library_.ExportTalkAddresses(SelectedTexts(tree_), current && current->childCount() > 0);
+  // Nothing to export never empties what the pupil has on the clipboard.
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
 void LessonPage::RemoveFolder() {
@@ -339,8 +381,8 @@ void LessonPage::ShowTreeMenu(const QPoint& position) {
     add(&menu, kCmdEnterFolder, QStringLiteral("进入文件夹"));
     add(&menu, kCmdRemoveFolder, QStringLiteral("删除文件夹"));
     menu.addSeparator();
-    add(&menu, 33039, QStringLiteral("设置TED演讲目录"));
-    add(&menu, 33042, QStringLiteral("导出视频下载地址"));
+    add(&menu, kCmdTedFolder, QStringLiteral("设置TED演讲目录"));
+    add(&menu, kCmdTalkAddresses, QStringLiteral("导出视频下载地址"));
   } else {
     // The lesson menu.
     add(&menu, 32996, QStringLiteral("系统词库"));

@@ -33,6 +33,10 @@ class LessonPage : public QWidget {
   // The library commands of the ribbon and the tree's menus.
   void RegisterCommands();
 
+  // Asks the pupil for a folder under a title; empty when cancelled. A
+  // folder dialog unless a test answers instead.
+  std::function<QString(const QString& title)> chooseFolder;
+
   QTreeWidget* tree() const { return tree_; }
   QTextEdit* lessonText() const { return text_; }
   QTextEdit* wordPanel() const { return wordPanel_; }
@@ -73,6 +77,9 @@ class LessonPage : public QWidget {
   QTreeWidgetItem* AddRoot(const QString& name, bool isFavourites);
   void ShowRootAvailability(QTreeWidgetItem* item, const LibraryRoot& root);
   void ImportFolder();
+  void SetTedFolder();
+  void CopyTalkAddresses();
+  QString ChooseFolder(const QString& title);
   void RemoveFolder();
   void RevealInFileManager();
   void AddFavourite();
