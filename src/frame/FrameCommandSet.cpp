@@ -4,8 +4,8 @@
 #include <QSettings>
 
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
-#include "frame/CommandTable.h"
+#include "app/CommandRouter.h"
+#include "app/CommandTable.h"
 #include "frame/FrameController.h"
 #include "frame/FrameView.h"
 

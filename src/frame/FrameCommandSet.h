@@ -23,7 +23,6 @@ inline constexpr int kCmdLyricsChn = 32835;
 inline constexpr int kCmdLyricsFontSize = 32836;
 inline constexpr int kCmdLyricsFontColour = 32837;
 inline constexpr int kCmdLyricsDefault = 32902;
-inline constexpr int kSubtitleOffsetBoxId = 32934;
 
 // The desktop font size typed or chosen in the ribbon: a whole number from
 // 10 to 100, else nothing.

@@ -5,12 +5,12 @@
 
 #include "app/CZAZedIzApp.h"
 #include "frame/FrameCommandSet.h"
-#include "frame/CommandTable.h"
+#include "app/CommandTable.h"
 #include "frame/FrameTimers.h"
 #include "frame/FrameView.h"
 #include "platform/TextCodec.h"
 #include "platform/TimerHost.h"
-#include "player/MediaPlayer.h"
+#include "platform/MediaPlayer.h"
 
 namespace qm {
 namespace {

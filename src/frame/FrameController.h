@@ -4,23 +4,16 @@
 // category switch, StopPractice, compact mode and the status-bar commands.
 // The window (FrameView) only shows what it is told.
 //
-// Later pages plug in through the hooks: each adds its StopPractice step,
-// its refresh when its category is chosen, its frame-command handler and its
-// players, when it exists.
+// Pages plug in through the hooks of FrameServices, which this implements.
 
 #include <QString>
 
-#include <functional>
-#include <map>
-#include <vector>
-
-#include "frame/FrameCommands.h"
+#include "app/FrameServices.h"
 
 namespace qm {
 
 class CZAZedIzApp;
 class FrameView;
-class MediaPlayer;
 class TimerHost;
 
 // "mm:ss" of a time in ms; minutes may have three digits.
@@ -32,17 +25,7 @@ QString LineCounterText(int lineCount, int currentLine);
 // Colour of a notice kind as 0xRRGGBB: 1 red, 2 orange, others green.
 quint32 NoticeColour(int kind);
 
-// The players the frame knows; each is set by its owner once that exists.
-struct FramePlayers {
-  MediaPlayer* lesson = nullptr;          // the lesson page's player
-  MediaPlayer* sentencePractice = nullptr;
-  MediaPlayer* pronunciation = nullptr;   // the hidden audio player
-  MediaPlayer* second = nullptr;          // the hidden video player, used for sound
-  MediaPlayer* wordListExamples = nullptr;
-  MediaPlayer* authoring = nullptr;
-};
-
-class FrameController {
+class FrameController : public FrameServices {
  public:
   FrameController(CZAZedIzApp& app, TimerHost& timers, FrameView& view);
 
@@ -55,10 +38,10 @@ class FrameController {
   bool SwitchCategory(const QString& category);
 
   // The common stop of every practice activity.
-  void StopPractice();
+  void StopPractice() override;
 
   // A ribbon combo or edit box shows a text (the pages' settings).
-  void ShowComboText(int commandId, const QString& text);
+  void ShowComboText(int commandId, const QString& text) override;
 
   void OnProgressSliderMoved(int position);
   void OnVolumeSliderMoved(int position);
@@ -66,33 +49,13 @@ class FrameController {
   // Compact mode as the lesson page's "精简模式" command switches it: the
   // flag changes at once, the layout follows through the posted frame
   // command. Esc switches it off the same way.
-  void SetCompactMode(bool on);
+  void SetCompactMode(bool on) override;
   void OnEscape();
   // The layouts, run by the frame commands.
   void EnterCompactLayout();
   void LeaveCompactLayout();
-  bool compactMode() const { return compactMode_; }
+  bool compactMode() const override { return compactMode_; }
   bool compactTopmost() const { return compactTopmost_; }
-
-  FramePlayers players;
-  FrameCommandRegistry frameCommands;
-
-  // Steps that later activities add to StopPractice: listening off comes
-  // first, before the recognisers end; the recording's stop comes after the
-  // flags are cleared; the running practice code's own stop comes last.
-  std::vector<std::function<void()>> listeningOffSteps;
-  std::vector<std::function<void()>> recordingStopSteps;
-  // The stop of one practice code; it sets practiceMode itself. Codes without
-  // one just return practiceMode to 0.
-  std::map<int, std::function<void()>> practiceStops;
-  // What a page does when its category is chosen (refreshing its word list).
-  std::map<int, std::function<void()>> modeShown;
-  // Second start-up steps that belong to later subsystems, run in place.
-  std::function<void()> createPlayers;  // the hidden sound players, once the frame shows
-  std::function<bool()> createVoices;   // true when the voices are ready
-  std::function<bool()> testInternet;   // true when online
-  std::function<void()> createTaskDialog;
-  std::function<void()> writeLauncher;
 
  private:
   void RunTextChannels();

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 
-#include "frame/CommandTable.h"
+#include "app/CommandTable.h"
 
 namespace qm {
 namespace {

@@ -17,7 +17,7 @@
 #include <QUrl>
 
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandTable.h"
+#include "app/CommandTable.h"
 #include "frame/FrameCommandSet.h"
 #include "frame/FrameController.h"
 #include "frame/FrameStatusBar.h"
@@ -106,65 +106,7 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   connect(status_, &FrameStatusBar::programFolderClicked, this, [this] { OpenExternally(app_.paths.programFolder); });
   connect(status_, &FrameStatusBar::homePageClicked, this, [this] { OpenExternally(config_.homePage); });
 
-  // The voices: made now, started by the second start-up step.
-  speechTimers_ = std::make_unique<QtTimerHost>([this](int id) { speech_->OnTimer(id); });
-  speech_ = std::make_unique<CSREngine>(app_, *speechTimers_, std::make_unique<EspeakVoice>());
-  speech_->SetView(this);
-  speech_->Register(router_);
-  controller_->createVoices = [this] { return speech_->StartVoices(); };
-
-  // Look-ups: the local lexicon first when chosen, else the dictionary
-  // window (its browser is made at the first look-up).
-  lexicon_ = std::make_unique<Lexicon>(app_);
-  userStores_ = std::make_unique<UserStores>(app_.paths);
-  dictionary_ = std::make_unique<DictionaryLookup>(
-      app_, DictionaryAddresses{config_.bingDictionary, config_.youdaoDictionary, config_.baiduDictionary});
-  dictionary_->lookupMeaning = [this](const QString& word) { return lexicon_->LookupMeaning(word); };
-  dictionary_->localDefinitionPage = [this](const QString& word) {
-    return lexicon_->WriteDefinitionPage(word) ? app_.paths.dictWordHtml : QString();
-  };
-  dictionary_->showDictionary = [this](const QUrl& address) {
-    dictionaryWindow_->ShowAddress(
-        QRect(200, 100, qMax(400, app_.screenWidth - 400), qMax(300, app_.screenHeight - 200)), address);
-  };
-  dictionary_->Register(router_);
-  dictionaryWindow_ = std::make_unique<DictionaryWindow>();
-
-  // The pages of the modes whose activities exist.
-  lesson_ = std::make_unique<LessonMode>(app_, router_, *controller_, speech_.get());
-  lesson_->SetDictionary(dictionary_.get());
-  lesson_->SetUserStores(userStores_.get());
-  pages_->SetPage(4, lesson_->page());
-  playlistPage_ = new PlaylistPage(*userStores_);
-  pages_->SetPage(5, playlistPage_);
-  controller_->modeShown[5] = [this] { playlistPage_->RebuildTree(); };
-  wordList_ = std::make_unique<WordListMode>(app_, router_, *controller_, *userStores_, *lexicon_, *playlistPage_,
-                                             *timers_, speech_.get());
-  speech_->switchOffReadChinese = [this] { wordList_->reading().SwitchOffReadChinese(); };
-  pages_->SetPage(3, wordList_->page());
-  // The lesson's words: analysed after each script, jumped by, listed per line.
-  lesson_->scriptLoaded = [this] { wordList_->words().StartVocabularyExtraction(); };
-  wordList_->words().hooks.newWordFlagsChanged = [this](const std::vector<bool>& flags) {
-    lesson_->loop().SetNewWordFlags(flags);
-  };
-  wordList_->words().hooks.leaveLesson = [this] {
-    lesson_->player().Stop();
-    lesson_->page()->lessonText()->clear();
-    lesson_->page()->wordPanel()->clear();
-  };
-  lesson_->textView().lineWordEntries = [this](int line) {
-    return wordList_->LineWordEntries(app_.playScript.fgnText(line));
-  };
-  machineReadingPage_ = new MachineReadingPage;
-  pages_->SetPage(9, machineReadingPage_);
-  machineReadingTimers_ = std::make_unique<QtTimerHost>([this](int id) { machineReading_->OnTimer(id); });
-  machineReading_ = std::make_unique<MachineReading>(app_, *machineReadingTimers_, *machineReadingPage_, speech_.get());
-  machineReading_->clipboardText = [] { return QGuiApplication::clipboard()->text(); };
-  machineReading_->chooseTextFile = [this] {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("文本文件"), app_.paths.programFolder,
-                                        QStringLiteral("文本文件 (*.txt)"));
-  };
-  machineReading_->Register(router_, *controller_);
+  WireModes();
 
   desktop_ = std::make_unique<LyricsWindow>();
   desktop_->setObjectName(QStringLiteral("desktopSubtitleWindow"));
@@ -172,21 +114,7 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   notice_->setObjectName(QStringLiteral("noticeWindow"));
   notice_->renderer().SetFont(40);
 
-  controller_->createPlayers = [this] { CreateHiddenPlayers(); };
-  controller_->writeLauncher = [this] { WriteDesktopLauncher(app_.paths.programFolder); };
-  // The connection test must not hold the window: it answers later, and
-  // until then the program counts as offline.
-  controller_->testInternet = [this] {
-    auto* probe = new QTcpSocket(this);
-    connect(probe, &QTcpSocket::connected, this, [this, probe] {
-      app_.InternetOnline = 1;
-      probe->deleteLater();
-    });
-    connect(probe, &QTcpSocket::errorOccurred, probe, &QObject::deleteLater);
-    QTimer::singleShot(3000, probe, &QObject::deleteLater);
-    probe->connectToHost(QUrl(config_.bingDictionary).host(), 443);
-    return false;
-  };
+  WireStartupSteps();
 
   // The update pass: enabled and checked states follow the program's state.
   auto* updatePass = new QTimer(this);
@@ -221,15 +149,6 @@ bool MainWindow::ChooseModeCategory(int mode) {
     return app_.AppMode == mode;
   }
   return false;
-}
-
-void MainWindow::CreateHiddenPlayers() {
-  // Sound only: the hidden players never open a video window of their own.
-  const QStringList soundOnly = {QStringLiteral("--no-video")};
-  secondPlayer_ = std::make_unique<CVLCPlayer>(app_.paths.programFolder, soundOnly);
-  pronunciationPlayer_ = std::make_unique<CVLCPlayer>(app_.paths.programFolder, soundOnly);
-  controller_->players.second = secondPlayer_.get();
-  controller_->players.pronunciation = pronunciationPlayer_.get();
 }
 
 void MainWindow::ChooseColour(int commandId) {

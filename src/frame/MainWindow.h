@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/ProgramConfig.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "frame/FrameView.h"
 #include "speech/VoiceComboView.h"
 
@@ -103,6 +103,9 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
  private:
   void OnTimer(int id);
   void ChooseColour(int commandId);
+  // The composition (ModeWiring.cpp): the subsystems and how they meet.
+  void WireModes();
+  void WireStartupSteps();
   void CreateHiddenPlayers();
 
   CZAZedIzApp& app_;

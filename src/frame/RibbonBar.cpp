@@ -15,8 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "frame/CommandRouter.h"
-#include "frame/CommandTable.h"
+#include "app/CommandRouter.h"
+#include "app/CommandTable.h"
 
 namespace qm {
 namespace {

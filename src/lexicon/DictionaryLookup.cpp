@@ -1,7 +1,7 @@
 #include "lexicon/DictionaryLookup.h"
 
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "script/SubtitleText.h"
 
 namespace qm {

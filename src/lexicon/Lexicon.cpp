@@ -10,7 +10,7 @@
 #include "platform/StringOps.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
-#include "player/MediaPlayer.h"
+#include "platform/MediaPlayer.h"
 
 namespace qm {
 

@@ -23,7 +23,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "player/MediaPlayer.h"
+#include "platform/MediaPlayer.h"
 
 struct libvlc_instance_t;
 struct libvlc_media_player_t;

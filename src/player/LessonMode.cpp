@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
-#include "frame/FrameController.h"
+#include "app/CommandRouter.h"
+#include "app/FrameServices.h"
 #include "lexicon/DictionaryLookup.h"
 #include "lexicon/UserStores.h"
 #include "platform/TimerHost.h"
@@ -66,7 +66,7 @@ QString TrackName(const QString& entry) { return entry.left(entry.lastIndexOf(QS
 
 }  // namespace
 
-LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, SpeechEngine* speech,
+LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameServices& frame, SpeechEngine* speech,
                        QObject* parent)
     : QObject(parent), app_(app), router_(router), frame_(frame) {
   library_ = std::make_unique<LessonLibrary>(app_.paths, app_.libraryRoots, app_.channel);

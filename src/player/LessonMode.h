@@ -20,7 +20,7 @@ class CZAZedIzApp;
 class DictionaryLookup;
 class UserStores;
 class CommandRouter;
-class FrameController;
+class FrameServices;
 class LessonLibrary;
 class LessonPage;
 class LessonTextAdapter;
@@ -34,7 +34,7 @@ class LessonMode : public QObject {
 
  public:
   // speech may be null (no voices): reading the Chinese aloud stays off.
-  LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, SpeechEngine* speech,
+  LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameServices& frame, SpeechEngine* speech,
              QObject* parent = nullptr);
   ~LessonMode() override;
 
@@ -77,7 +77,7 @@ class LessonMode : public QObject {
 
   CZAZedIzApp& app_;
   CommandRouter& router_;
-  FrameController& frame_;
+  FrameServices& frame_;
   std::unique_ptr<LessonLibrary> library_;
   std::unique_ptr<CVLCPlayer> player_;
   std::unique_ptr<QtTimerHost> timers_;

@@ -19,7 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "player/LessonLibrary.h"
 #include "script/FileKinds.h"
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "platform/TimerHost.h"
-#include "player/MediaPlayer.h"
+#include "platform/MediaPlayer.h"
 #include "player/SentenceRules.h"
 #include "script/SubtitleText.h"
 #include "speech/SpeechEngine.h"

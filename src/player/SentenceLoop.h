@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "frame/FrameCommandSet.h"
+#include "app/FrameServices.h"
 #include "player/LessonTextView.h"
 
 namespace qm {

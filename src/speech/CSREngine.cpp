@@ -1,7 +1,7 @@
 #include "speech/CSREngine.h"
 
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "platform/TimerHost.h"
 
 namespace qm {

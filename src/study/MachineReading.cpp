@@ -1,8 +1,8 @@
 #include "study/MachineReading.h"
 
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
-#include "frame/FrameController.h"
+#include "app/CommandRouter.h"
+#include "app/FrameServices.h"
 #include "platform/TextFile.h"
 #include "platform/TimerHost.h"
 #include "script/SubtitleText.h"
@@ -22,7 +22,7 @@ QString ReadingTextOfFile(const QString& path) {
 MachineReading::MachineReading(CZAZedIzApp& app, TimerHost& timers, ReadingBoxView& box, SpeechEngine* speech)
     : app_(app), timers_(timers), box_(box), speech_(speech) {}
 
-void MachineReading::Register(CommandRouter& router, FrameController& frame) {
+void MachineReading::Register(CommandRouter& router, FrameServices& frame) {
   router.setCommand(kCmdReadClipboard, [this] { PasteClipboard(); });
   router.setCommand(kCmdReadTextFile, [this] {
     if (chooseTextFile) LoadTextFile(chooseTextFile());

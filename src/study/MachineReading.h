@@ -13,7 +13,7 @@ namespace qm {
 
 class CZAZedIzApp;
 class CommandRouter;
-class FrameController;
+class FrameServices;
 class SpeechEngine;
 class TimerHost;
 
@@ -47,7 +47,7 @@ class MachineReading {
   MachineReading(CZAZedIzApp& app, TimerHost& timers, ReadingBoxView& box, SpeechEngine* speech);
 
   // The ribbon commands and the reading's stop in StopPractice.
-  void Register(CommandRouter& router, FrameController& frame);
+  void Register(CommandRouter& router, FrameServices& frame);
   void OnTimer(int id);
 
   // Where the commands get their text from; the page sets them (the

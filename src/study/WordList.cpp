@@ -4,8 +4,8 @@
 #include <QObject>
 
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
-#include "frame/CommandTable.h"
+#include "app/CommandRouter.h"
+#include "app/CommandTable.h"
 #include "lexicon/Lexicon.h"
 #include "lexicon/LexiconKeys.h"
 #include "lexicon/UserStores.h"

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "app/CZAZedIzApp.h"
-#include "frame/FrameController.h"
+#include "app/FrameServices.h"
 #include "lexicon/Lexicon.h"
 #include "lexicon/PlaylistPage.h"
 #include "platform/Random.h"
@@ -41,7 +41,7 @@ class PlaylistWordText final : public WordTextView {
   PlaylistPage& page_;
 };
 
-WordListMode::WordListMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, UserStores& stores,
+WordListMode::WordListMode(CZAZedIzApp& app, CommandRouter& router, FrameServices& frame, UserStores& stores,
                            Lexicon& lexicon, PlaylistPage& playlist, TimerHost& frameTimers, SpeechEngine* speech,
                            QObject* parent)
     : QObject(parent), app_(app), lexicon_(lexicon) {

@@ -12,7 +12,7 @@ namespace qm {
 class CZAZedIzApp;
 class CommandRouter;
 class CVLCPlayer;
-class FrameController;
+class FrameServices;
 class Lexicon;
 class PlaylistPage;
 class QtTimerHost;
@@ -32,7 +32,7 @@ class WordListMode : public QObject {
  public:
   // frameTimers: the main frame's host; its timers 131 and 12 go to
   // OnFrameTimer. speech may be null (no voices).
-  WordListMode(CZAZedIzApp& app, CommandRouter& router, FrameController& frame, UserStores& stores, Lexicon& lexicon,
+  WordListMode(CZAZedIzApp& app, CommandRouter& router, FrameServices& frame, UserStores& stores, Lexicon& lexicon,
                PlaylistPage& playlist, TimerHost& frameTimers, SpeechEngine* speech, QObject* parent = nullptr);
   ~WordListMode() override;
 

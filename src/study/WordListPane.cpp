@@ -3,12 +3,12 @@
 #include <QFileInfo>
 
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
-#include "frame/FrameController.h"
+#include "app/CommandRouter.h"
+#include "app/FrameServices.h"
 #include "lexicon/Lexicon.h"
 #include "lexicon/UserStores.h"
 #include "platform/TimerHost.h"
-#include "player/MediaPlayer.h"
+#include "platform/MediaPlayer.h"
 #include "study/WordList.h"
 
 namespace qm {
@@ -23,7 +23,7 @@ WordListPane::WordListPane(CZAZedIzApp& app, UserStores& stores, Lexicon& lexico
       view_(view),
       examplePlayer_(examplePlayer) {}
 
-void WordListPane::Register(CommandRouter& router, FrameController& frame) {
+void WordListPane::Register(CommandRouter& router, FrameServices& frame) {
   const std::pair<int, ListKind> kinds[] = {
       {kCmdListWords, ListKind::Words}, {kCmdListPhrases, ListKind::Phrases}, {kCmdListPatterns, ListKind::Patterns}};
   for (const auto& [id, kind] : kinds)

@@ -21,7 +21,7 @@ namespace qm {
 
 class CZAZedIzApp;
 class CommandRouter;
-class FrameController;
+class FrameServices;
 class Lexicon;
 class MediaPlayer;
 class TimerHost;
@@ -82,7 +82,7 @@ class WordListPane {
   WordListPane& operator=(const WordListPane&) = delete;
 
   // The pane's commands, and its refresh when the 学习 category is shown.
-  void Register(CommandRouter& router, FrameController& frame);
+  void Register(CommandRouter& router, FrameServices& frame);
   void OnTimer(int id);
 
   // The entries of CurrentWordList of the current kind; when they differ

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
-#include "frame/FrameController.h"
+#include "app/CommandRouter.h"
+#include "app/FrameServices.h"
 #include "lexicon/Lexicon.h"
 #include "platform/TimerHost.h"
-#include "player/MediaPlayer.h"
+#include "platform/MediaPlayer.h"
 #include "speech/SpeechEngine.h"
 #include "study/WordListPane.h"
 
@@ -88,7 +88,7 @@ WordReading::WordReading(CZAZedIzApp& app, Lexicon& lexicon, WordListPane& pane,
       view_(view),
       speech_(speech) {}
 
-void WordReading::Register(CommandRouter& router, FrameController& frame) {
+void WordReading::Register(CommandRouter& router, FrameServices& frame) {
   AppSettings& s = app_.settings;
   router.setCommand(kCmdWordAutoReading, [this] { ToggleAutoReading(); }, {},
                     [&s] { return s.wordAutoReading != 0; });

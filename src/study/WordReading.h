@@ -19,7 +19,7 @@ namespace qm {
 
 class CZAZedIzApp;
 class CommandRouter;
-class FrameController;
+class FrameServices;
 class Lexicon;
 class MediaPlayer;
 class SpeechEngine;
@@ -102,7 +102,7 @@ class WordReading {
   WordReading& operator=(const WordReading&) = delete;
 
   // The commands and combos of the two panels.
-  void Register(CommandRouter& router, FrameController& frame);
+  void Register(CommandRouter& router, FrameServices& frame);
   // Sets the pane's hooks: a loaded entry is read, a clicked label is played.
   void Connect(WordListPane& pane);
   // Every timer id above, from either host.

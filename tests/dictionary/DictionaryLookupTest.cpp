@@ -6,7 +6,7 @@
 #include "QtPrinters.h"
 #include "TestProgramFolder.h"
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "lexicon/DictionaryLookup.h"
 
 namespace qm {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "player/MediaPlayer.h"
+#include "platform/MediaPlayer.h"
 
 namespace qm::test {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "QtPrinters.h"
-#include "frame/CommandTable.h"
+#include "app/CommandTable.h"
 
 namespace qm {
 namespace {

@@ -13,8 +13,8 @@
 #include "RecordingView.h"
 #include "TestProgramFolder.h"
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
-#include "frame/CommandTable.h"
+#include "app/CommandRouter.h"
+#include "app/CommandTable.h"
 #include "frame/FrameCommandSet.h"
 
 namespace qm {

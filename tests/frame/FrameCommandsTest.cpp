@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "QtPrinters.h"
-#include "frame/FrameCommands.h"
+#include "app/FrameCommands.h"
 
 namespace qm {
 namespace {

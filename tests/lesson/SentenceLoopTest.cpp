@@ -22,7 +22,7 @@
 #include "QtPrinters.h"
 #include "RecordingLessonView.h"
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "player/SentenceLoop.h"
 #include "script/CommonHanZiList.h"
 

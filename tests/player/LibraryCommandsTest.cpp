@@ -17,7 +17,7 @@
 
 #include "QtPrinters.h"
 #include "TestProgramFolder.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "platform/TextFile.h"
 #include "player/LessonLibrary.h"
 #include "player/LessonPage.h"

@@ -20,7 +20,7 @@
 #include "RecordingVoiceView.h"
 #include "Waits.h"
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "speech/CSREngine.h"
 
 namespace qm {

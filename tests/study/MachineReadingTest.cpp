@@ -8,7 +8,7 @@
 #include "RecordingView.h"
 #include "TestProgramFolder.h"
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "frame/FrameController.h"
 #include "platform/TextFile.h"
 #include "study/MachineReading.h"

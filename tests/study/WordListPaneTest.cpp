@@ -16,7 +16,7 @@
 #include "QtPrinters.h"
 #include "RecordingView.h"
 #include "WordListFixture.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "frame/FrameController.h"
 #include "lexicon/LexiconKeys.h"
 #include "study/WordListPane.h"

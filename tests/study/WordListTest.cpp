@@ -13,7 +13,7 @@
 
 #include "QtPrinters.h"
 #include "WordListFixture.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "lexicon/LexiconKeys.h"
 #include "platform/TextFile.h"
 #include "study/WordListRules.h"

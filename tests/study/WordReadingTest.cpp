@@ -14,10 +14,10 @@
 #include "QtPrinters.h"
 #include "RecordingView.h"
 #include "WordListFixture.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "frame/FrameController.h"
 #include "lexicon/LexiconKeys.h"
-#include "player/MediaPlayer.h"
+#include "platform/MediaPlayer.h"
 #include "study/WordListPane.h"
 #include "study/WordReading.h"
 

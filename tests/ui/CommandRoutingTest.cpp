@@ -21,7 +21,7 @@
 #include "TestProgramFolder.h"
 #include "Waits.h"
 #include "app/CZAZedIzApp.h"
-#include "frame/CommandTable.h"
+#include "app/CommandTable.h"
 #include "frame/MainWindow.h"
 #include "frame/RibbonBar.h"
 

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 
 #include "TestProgramFolder.h"
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 #include "platform/TextFile.h"
 #include "player/LessonLibrary.h"
 #include "player/LessonPage.h"

@@ -1,4 +1,4 @@
-#include "frame/FrameCommands.h"
+#include "app/FrameCommands.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "frame/CommandTable.h"
+#include "app/CommandTable.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "frame/CommandRouter.h"
+#include "app/CommandRouter.h"
 
 namespace qm {
 
