@@ -41,17 +41,18 @@ constexpr int kCmdTalkAddresses = 33042;
 
 int ImageOf(const QTreeWidgetItem* item) { return item ? item->data(0, kImageRole).toInt() : -1; }
 
-QStringList SelectedTexts(const QTreeWidget* tree) {
-  QStringList texts;
-  for (const QTreeWidgetItem* item : tree->selectedItems()) texts.append(item->text(0));
-  return texts;
-}
-
 // The library's name of a root item; an item's own text below the roots.
 QString NameOf(const QTreeWidgetItem* item) {
   if (!item) return {};
   const QVariant name = item->data(0, kRootNameRole);
   return name.isValid() ? name.toString() : item->text(0);
+}
+
+// Names, not captions: an unavailable root's caption carries "（不可用）".
+QStringList SelectedTexts(const QTreeWidget* tree) {
+  QStringList texts;
+  for (const QTreeWidgetItem* item : tree->selectedItems()) texts.append(NameOf(item));
+  return texts;
 }
 
 QIcon IconOfImage(int image) {
