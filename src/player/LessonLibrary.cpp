@@ -107,19 +107,25 @@ QString LessonLibrary::ItemPath(const QString& rootName, const QStringList& item
   return {};
 }
 
-QString LessonLibrary::ImportFolder(const QString& folder) {
-  const QString clean = WithoutTrailingSlash(QDir::cleanPath(folder));
+QString LessonLibrary::NewRootName(const QString& clean, const QString& replacedRoot) {
   const QString name = LibraryRootName(clean);
   if (name.isEmpty()) {
     channel_.ShowNotice(1, QStringLiteral("由于文件数过大，不能将磁盘作为播放目录。"), 3);
     return {};
   }
   for (const LibraryRoot& root : roots()) {
-    if (root.name == name) {
+    if (root.name == name && (replacedRoot.isEmpty() || root.path != replacedRoot)) {
       channel_.ShowNotice(1, QStringLiteral("存在同名文件夹。"), 3);
       return {};
     }
   }
+  return name;
+}
+
+QString LessonLibrary::ImportFolder(const QString& folder) {
+  const QString clean = WithoutTrailingSlash(QDir::cleanPath(folder));
+  const QString name = NewRootName(clean, QString());
+  if (name.isEmpty()) return {};
   imported_.append(clean);
   return name;
 }
@@ -186,17 +192,9 @@ bool LessonLibrary::AddFavourite(const QString& filePath, int image) {
 
 QString LessonLibrary::SetTedFolder(const QString& folder) {
   const QString clean = WithoutTrailingSlash(QDir::cleanPath(folder));
-  const QString name = LibraryRootName(clean);
-  if (name.isEmpty()) {
-    channel_.ShowNotice(1, QStringLiteral("由于文件数过大，不能将磁盘作为播放目录。"), 3);
-    return {};
-  }
-  for (const LibraryRoot& root : roots()) {
-    if (root.name == name && root.path != ted_) {
-      channel_.ShowNotice(1, QStringLiteral("存在同名文件夹。"), 3);
-      return {};
-    }
-  }
+  // The talk folder may take the name of the one it replaces.
+  const QString name = NewRootName(clean, ted_);
+  if (name.isEmpty()) return {};
   // Stored at once, so that a crash never loses it.
   if (!WriteFileAtomically(paths_.tvfpFile, JoinCp936Lines({clean}, "\r\n"))) {
     channel_.ShowNotice(1, QStringLiteral("设定TED演讲视频所在的文件夹失败！"), 3);

@@ -93,6 +93,10 @@ class LessonLibrary {
 
  private:
   bool SaveFavourites() const;
+  // The root name of a folder that is to become a root; empty, with its
+  // notice, for a disk root or a name another root has (replacedRoot, the
+  // folder being replaced, may keep its name).
+  QString NewRootName(const QString& clean, const QString& replacedRoot);
 
   const AppPaths& paths_;
   TextChannel& channel_;
