@@ -3,17 +3,21 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QSignalBlocker>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 #include "app/CommandRouter.h"
 #include "app/CommandTable.h"
@@ -21,27 +25,259 @@
 namespace qm {
 namespace {
 
-// One panel: its controls in a row, its caption underneath.
+// One panel: its controls in a row, its caption underneath. A window too
+// narrow for every panel first stacks the buttons of some panels two to a
+// column, then collapses panels, as office ribbons do: the panel shows one
+// drop-down button with its caption, and the button opens the panel's
+// controls in a pop-up. The controls are moved, never copied, so
+// each command keeps its one control, its id and the update pass reaches it.
 class RibbonPanel : public QFrame {
  public:
   RibbonPanel(const QString& caption, QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
     setObjectName(QStringLiteral("ribbonPanel"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 3, 4, 1);
-    outer->setSpacing(1);
-    controls_ = new QHBoxLayout;
-    controls_->setSpacing(2);
-    outer->addLayout(controls_, 1);
-    auto* label = new QLabel(caption, this);
-    label->setAlignment(Qt::AlignCenter);
-    label->setEnabled(false);  // drawn muted, as a caption
-    outer->addWidget(label);
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(4, 3, 4, 1);
+    outer_->setSpacing(1);
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("ribbonPanelControls"));
+    grid_ = new QGridLayout(content_);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(2);
+    grid_->setVerticalSpacing(kRowSpacing);
+    outer_->addWidget(content_, 1);
+    label_ = new QLabel(caption, this);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setEnabled(false);  // drawn muted, as a caption
+    outer_->addWidget(label_);
+
+    dropDown_ = new QToolButton(this);
+    dropDown_->setObjectName(QStringLiteral("collapsedPanel"));
+    dropDown_->setText(caption + QStringLiteral("\n▾"));
+    dropDown_->setToolTip(caption);
+    dropDown_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    dropDown_->setAutoRaise(true);
+    dropDown_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    dropDown_->hide();
+    outer_->addWidget(dropDown_, 1);
+
+    popup_ = new QFrame(this, Qt::Popup);
+    popup_->setObjectName(QStringLiteral("panelDropDown"));
+    popup_->setFrameShape(QFrame::StyledPanel);
+    auto* popupLayout = new QVBoxLayout(popup_);
+    popupLayout->setContentsMargins(4, 3, 4, 1);
+    popupLayout->setSpacing(1);
+    auto* popupCaption = new QLabel(caption, popup_);
+    popupCaption->setAlignment(Qt::AlignCenter);
+    popupCaption->setEnabled(false);
+    popupLayout->addWidget(popupCaption);
+    QObject::connect(dropDown_, &QToolButton::clicked, popup_, [this] { ShowPopup(); });
   }
-  QHBoxLayout* controls() { return controls_; }
+
+  // A button, or a box with its caption (which takes both rows).
+  void AddControl(QWidget* control, bool field) {
+    controls_.push_back({control, field});
+    Arrange();
+  }
+
+  // A command run from the pop-up closes it, as a menu closes; a box keeps
+  // it open while the pupil chooses or types.
+  void CloseOnCommand(QToolButton* button) {
+    QObject::connect(button, &QToolButton::triggered, popup_, &QWidget::hide);
+  }
+
+  void SetCollapsed(bool collapsed) {
+    if (collapsed == collapsed_) return;
+    collapsed_ = collapsed;
+    popup_->hide();
+    if (collapsed) {
+      static_cast<QVBoxLayout*>(popup_->layout())->insertWidget(0, content_, 1);
+    } else {
+      outer_->insertWidget(0, content_, 1);
+    }
+    content_->show();
+    label_->setVisible(!collapsed);
+    dropDown_->setVisible(collapsed);
+  }
+
+  // Buttons two to a column instead of one row.
+  void SetStacked(bool stacked) {
+    if (stacked == stacked_) return;
+    stacked_ = stacked;
+    Arrange();
+  }
+
+  int ExpandedWidth(bool stacked) const {
+    int width = 0;
+    for (const std::vector<QWidget*>& column : Columns(stacked)) {
+      int columnWidth = 0;
+      for (const QWidget* control : column) columnWidth = qMax(columnWidth, Size(control).width());
+      width += columnWidth + (width > 0 ? grid_->horizontalSpacing() : 0);
+    }
+    return Framed(qMax(width, label_->sizeHint().width()));
+  }
+  int CollapsedWidth() const { return Framed(dropDown_->sizeHint().width()); }
+  // Room for one row of any control, and for two rows of buttons.
+  int ExpandedHeight() const {
+    int height = 0;
+    for (const Control& control : controls_) {
+      const int controlHeight = Size(control.widget).height();
+      height = qMax(height, control.field ? controlHeight : 2 * controlHeight + kRowSpacing);
+    }
+    const QMargins margins = outer_->contentsMargins();
+    return height + outer_->spacing() + label_->sizeHint().height() + margins.top() + margins.bottom() +
+           2 * frameWidth();
+  }
 
  private:
-  QHBoxLayout* controls_;
+  static constexpr int kRowSpacing = 1;
+
+  // What the grid gives a control: its size hint, never below its minimum.
+  static QSize Size(const QWidget* control) { return control->sizeHint().expandedTo(control->minimumSize()); }
+
+  struct Control {
+    QWidget* widget;
+    bool field;
+  };
+
+  // The controls column by column: one each, or buttons in pairs.
+  std::vector<std::vector<QWidget*>> Columns(bool stacked) const {
+    std::vector<std::vector<QWidget*>> columns;
+    bool open = false;  // the last column holds one button and has room
+    for (const Control& control : controls_) {
+      if (stacked && !control.field && open) {
+        columns.back().push_back(control.widget);
+        open = false;
+        continue;
+      }
+      columns.push_back({control.widget});
+      open = stacked && !control.field;
+    }
+    return columns;
+  }
+
+  void Arrange() {
+    for (const Control& control : controls_) grid_->removeWidget(control.widget);
+    int column = 0;
+    for (const std::vector<QWidget*>& widgets : Columns(stacked_)) {
+      if (widgets.size() == 1) {
+        grid_->addWidget(widgets[0], 0, column, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+      } else {
+        grid_->addWidget(widgets[0], 0, column, Qt::AlignLeft);
+        grid_->addWidget(widgets[1], 1, column, Qt::AlignLeft);
+      }
+      ++column;
+    }
+  }
+
+  int Framed(int inner) const {
+    const QMargins margins = outer_->contentsMargins();
+    return inner + margins.left() + margins.right() + 2 * frameWidth();
+  }
+
+  void ShowPopup() {
+    popup_->adjustSize();
+    QPoint at = dropDown_->mapToGlobal(QPoint(0, dropDown_->height()));
+    // Kept on the screen when the panel sits at the window's right edge.
+    if (const QScreen* screen = dropDown_->screen()) {
+      const QRect room = screen->availableGeometry();
+      at.setX(qMax(room.left(), qMin(at.x(), room.right() + 1 - popup_->width())));
+    }
+    popup_->move(at);
+    popup_->show();
+  }
+
+  QVBoxLayout* outer_;
+  QWidget* content_;
+  QGridLayout* grid_;
+  std::vector<Control> controls_;
+  QLabel* label_;
+  QToolButton* dropDown_;
+  QFrame* popup_;
+  bool collapsed_ = false;
+  bool stacked_ = false;
+};
+
+// The panels of one category in a row. When the row is wider than the
+// ribbon, panels stack their buttons from the right, then collapse from the
+// right, until it fits; a panel that fits again afterwards opens up again.
+// So nothing needs a scroll bar and every command stays one or two clicks
+// away.
+class RibbonPage : public QWidget {
+ public:
+  static constexpr int kMargin = 2;
+  static constexpr int kSpacing = 3;
+
+  void AddPanel(RibbonPanel* panel) { panels_.push_back(panel); }
+
+  QSize sizeHint() const override {
+    int height = 0;
+    for (const RibbonPanel* panel : panels_) height = qMax(height, panel->ExpandedHeight());
+    return {RowWidth(std::vector<Shape>(panels_.size(), Shape::Row)), height + 2 * kMargin};
+  }
+  // Every panel collapsed: the narrowest the row can be.
+  QSize minimumSizeHint() const override {
+    return {RowWidth(std::vector<Shape>(panels_.size(), Shape::Collapsed)), sizeHint().height()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    Fit();
+  }
+  bool event(QEvent* event) override {
+    // A panel's controls changed size (a voice box got its voices).
+    if (event->type() == QEvent::LayoutRequest) Fit();
+    return QWidget::event(event);
+  }
+
+ private:
+  enum class Shape { Row, Stacked, Collapsed };
+
+  int PanelWidth(size_t i, Shape shape) const {
+    if (shape == Shape::Collapsed) return panels_[i]->CollapsedWidth();
+    return panels_[i]->ExpandedWidth(shape == Shape::Stacked);
+  }
+
+  int RowWidth(const std::vector<Shape>& shapes) const {
+    int width = 2 * kMargin + kSpacing * qMax(0, static_cast<int>(panels_.size()) - 1);
+    for (size_t i = 0; i < panels_.size(); ++i) width += PanelWidth(i, shapes[i]);
+    return width;
+  }
+
+  std::vector<Shape> Shapes() const {
+    const size_t count = panels_.size();
+    std::vector<Shape> shapes(count, Shape::Row);
+    for (Shape narrower : {Shape::Stacked, Shape::Collapsed})
+      for (size_t i = count; i-- > 0 && RowWidth(shapes) > width();)
+        if (PanelWidth(i, narrower) < PanelWidth(i, shapes[i])) shapes[i] = narrower;
+    // Room left over opens panels again, from the left.
+    for (Shape wider : {Shape::Stacked, Shape::Row})
+      for (size_t i = 0; i < count; ++i) {
+        if (shapes[i] <= wider) continue;
+        const Shape was = shapes[i];
+        shapes[i] = wider;
+        if (RowWidth(shapes) > width()) shapes[i] = was;
+      }
+    return shapes;
+  }
+
+  void Fit() {
+    const std::vector<Shape> shapes = Shapes();
+    int x = kMargin;
+    const int height = this->height() - 2 * kMargin;
+    for (size_t i = 0; i < panels_.size(); ++i) {
+      RibbonPanel* panel = panels_[i];
+      // A drop-down shows its panel in one row.
+      panel->SetStacked(shapes[i] == Shape::Stacked);
+      panel->SetCollapsed(shapes[i] == Shape::Collapsed);
+      const int panelWidth = PanelWidth(i, shapes[i]);
+      panel->setGeometry(x, kMargin, panelWidth, height);
+      x += panelWidth + kSpacing;
+    }
+  }
+
+  std::vector<RibbonPanel*> panels_;
 };
 
 QToolButton* MakeButton(QAction* action, QWidget* parent) {
@@ -120,23 +356,12 @@ RibbonBar::RibbonBar(const CommandRouter& router, QWidget* parent) : QWidget(par
   pages_->setObjectName(QStringLiteral("ribbonPanels"));
   for (const QString& category : RibbonCategories()) {
     tabs_->addTab(category);
-    // A narrow window scrolls the panels instead of squeezing them.
-    auto* scroll = new QScrollArea(pages_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(BuildCategoryPage(category));
-    pages_->addWidget(scroll);
+    pages_->addWidget(BuildCategoryPage(category));
   }
   layout->addWidget(pages_);
   int panelHeight = 0;
-  for (int i = 0; i < pages_->count(); ++i) {
-    auto* scroll = static_cast<QScrollArea*>(pages_->widget(i));
-    panelHeight = qMax(panelHeight, scroll->widget()->sizeHint().height());
-  }
-  // Room for the scroll bar of a narrow window.
-  pages_->setFixedHeight(panelHeight + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  for (int i = 0; i < pages_->count(); ++i) panelHeight = qMax(panelHeight, pages_->widget(i)->sizeHint().height());
+  pages_->setFixedHeight(panelHeight);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
@@ -158,10 +383,8 @@ QAction* RibbonBar::MakeAction(int id, const QString& caption) {
 }
 
 QWidget* RibbonBar::BuildCategoryPage(const QString& category) {
-  auto* page = new QWidget;
-  auto* row = new QHBoxLayout(page);
-  row->setContentsMargins(2, 2, 2, 2);
-  row->setSpacing(3);
+  auto* page = new RibbonPage;
+  page->setObjectName(QStringLiteral("ribbonPage"));
   RibbonPanel* panel = nullptr;
   QString panelName;
   QToolButton* lastButton = nullptr;
@@ -170,7 +393,7 @@ QWidget* RibbonBar::BuildCategoryPage(const QString& category) {
     if (!panel || command.panelText() != panelName) {
       panelName = command.panelText();
       panel = new RibbonPanel(panelName, page);
-      row->addWidget(panel);
+      page->AddPanel(panel);
       lastButton = nullptr;
     }
     const int id = command.id;
@@ -178,7 +401,8 @@ QWidget* RibbonBar::BuildCategoryPage(const QString& category) {
     switch (command.kind) {
       case ControlKind::Button:
         lastButton = MakeButton(MakeAction(id, caption), panel);
-        panel->controls()->addWidget(lastButton);
+        panel->CloseOnCommand(lastButton);
+        panel->AddControl(lastButton, false);
         break;
       case ControlKind::MenuItem: {
         if (!lastButton) break;
@@ -195,7 +419,8 @@ QWidget* RibbonBar::BuildCategoryPage(const QString& category) {
         QAction* action = MakeAction(id, caption);
         action->setCheckable(true);
         auto* button = MakeButton(action, panel);
-        panel->controls()->addWidget(button);
+        panel->CloseOnCommand(button);
+        panel->AddControl(button, false);
         break;
       }
       case ControlKind::ColourButton: {
@@ -203,7 +428,9 @@ QWidget* RibbonBar::BuildCategoryPage(const QString& category) {
         action->setObjectName(QStringLiteral("command%1").arg(id));
         actions_[id] = action;
         connect(action, &QAction::triggered, this, [this, id] { emit colourRequested(id); });
-        panel->controls()->addWidget(MakeButton(action, panel));
+        auto* button = MakeButton(action, panel);
+        panel->CloseOnCommand(button);
+        panel->AddControl(button, false);
         break;
       }
       case ControlKind::ComboBox: {
@@ -220,7 +447,7 @@ QWidget* RibbonBar::BuildCategoryPage(const QString& category) {
           emit textCommand(id, text);
           UpdateCommandStates();
         });
-        panel->controls()->addWidget(Labelled(caption, combo, panel));
+        panel->AddControl(Labelled(caption, combo, panel), true);
         break;
       }
       case ControlKind::EditBox: {
@@ -233,12 +460,11 @@ QWidget* RibbonBar::BuildCategoryPage(const QString& category) {
         }
         edits_[id] = edit;
         connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] { emit textCommand(id, edit->text()); });
-        panel->controls()->addWidget(Labelled(caption, edit, panel));
+        panel->AddControl(Labelled(caption, edit, panel), true);
         break;
       }
     }
   }
-  row->addStretch(1);
   return page;
 }
 

@@ -3,6 +3,9 @@
 // menu and the help button on the tab row, and below them the panels of the
 // chosen category. Everything comes from the command table; what a command
 // does, and whether it is enabled or checked, comes from the CommandRouter.
+// A window too narrow for the panels stacks their buttons two to a column
+// and then collapses panels from the right into drop-down buttons that show
+// the panel's own controls, so no panel is cut and nothing scrolls.
 
 #include <QWidget>
 
