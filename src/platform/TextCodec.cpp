@@ -130,6 +130,34 @@ void EncodeOne(const Cp936Tables& tables, QStringView text, qsizetype i, qsizety
   append(code.isEmpty() ? QByteArrayView("#") : QByteArrayView(code));
 }
 
+// Decodes the multi-byte sequence that starts at d[i] (a byte at or above
+// 0x80) into out, which has room for two units, and sets units to the units
+// written. Returns the bytes the sequence takes: 2 or 4, or 0 when the byte
+// begins no valid sequence.
+qsizetype DecodeMultiByte(const Cp936Tables& tables, const unsigned char* d, qsizetype n, qsizetype i, QChar* out,
+                          int& units) {
+  units = 0;
+  const unsigned char b = d[i];
+  if (!IsCp936LeadByte(b) || i + 1 >= n) return 0;
+  const unsigned char t = d[i + 1];
+  auto take = [&](QStringView text, qsizetype length) {
+    for (QChar c : text) out[units++] = c;
+    return length;
+  };
+  if (t >= 0x30 && t <= 0x39) {
+    if (i + 3 >= n) return 0;
+    const QString four = DecodeSequence(reinterpret_cast<const char*>(d + i), 4);
+    return four.isEmpty() ? 0 : take(four, 4);
+  }
+  if (const char16_t c = tables.decode(b, t)) {
+    out[units++] = QChar(c);
+    return 2;
+  }
+  // A two-byte code of a character beyond the BMP (FE51: U+20087).
+  const QString pair = DecodeSequence(reinterpret_cast<const char*>(d + i), 2);
+  return pair.size() == 2 ? take(pair, 2) : 0;
+}
+
 bool IsAscii(QByteArrayView bytes) {
   for (char c : bytes)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -154,42 +182,72 @@ QString Cp936Decode(QByteArrayView bytes) {
   // Every byte gives at most one UTF-16 unit, four-byte sequences two.
   QString out(n, Qt::Uninitialized);
   QChar* o = out.data();
-  auto append = [&o](QStringView s) {
-    for (QChar c : s) *o++ = c;
-  };
   qsizetype i = 0;
   while (i < n) {
-    const unsigned char b = d[i];
-    if (b < 0x80) {
-      *o++ = QChar(b);
+    if (d[i] < 0x80) {
+      *o++ = QChar(d[i]);
       ++i;
       continue;
     }
-    if (IsCp936LeadByte(b) && i + 1 < n) {
-      const unsigned char t = d[i + 1];
-      if (t >= 0x30 && t <= 0x39 && i + 3 < n) {
-        const QString four = DecodeSequence(reinterpret_cast<const char*>(d + i), 4);
-        if (!four.isEmpty()) {
-          append(four);
-          i += 4;
-          continue;
-        }
-      } else if (const char16_t c = tables.decode(b, t)) {
-        *o++ = QChar(c);
-        i += 2;
-        continue;
-      } else if (const QString pair = DecodeSequence(reinterpret_cast<const char*>(d + i), 2); pair.size() == 2) {
-        // A two-byte code of a character beyond the BMP (FE51: U+20087).
-        append(pair);
-        i += 2;
-        continue;
-      }
+    int units = 0;
+    if (const qsizetype length = DecodeMultiByte(tables, d, n, i, o, units)) {
+      o += units;
+      i += length;
+      continue;
     }
     // A malformed or truncated sequence: one replacement character per bad byte.
     *o++ = QChar(0xFFFD);
     ++i;
   }
   out.truncate(o - out.constData());
+  return out;
+}
+
+bool IsCp936Text(QByteArrayView bytes) {
+  if (IsAscii(bytes)) return true;
+  const Cp936Tables& tables = Tables();
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype n = bytes.size();
+  qsizetype malformed = 0;
+  qsizetype twoHighBytes = 0;  // two-byte characters with a trail byte at or above 0x80
+  QChar scratch[2];
+  qsizetype i = 0;
+  while (i < n) {
+    if (d[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    int units = 0;
+    const qsizetype length = DecodeMultiByte(tables, d, n, i, scratch, units);
+    if (length == 0) {
+      ++malformed;
+      ++i;
+      continue;
+    }
+    if (length == 2 && d[i + 1] >= 0x80) ++twoHighBytes;
+    i += length;
+  }
+  // A Western letter or quote mark often pairs up with the ASCII letter after
+  // it into a well-formed code, but a run of them soon meets a space, a point
+  // or a line end and breaks the code. Chinese text is made of two high bytes
+  // a character; a stray or cut byte among many of them leaves it Chinese.
+  return malformed == 0 || malformed * 100 <= twoHighBytes;
+}
+
+QString Cp1252Decode(QByteArrayView bytes) {
+  // 0x80 to 0x9F; the five codes Windows leaves free read as the control
+  // characters of the same number, as Latin-1 has them.
+  static constexpr char16_t kHighControls[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+  };
+  QString out(bytes.size(), Qt::Uninitialized);
+  QChar* o = out.data();
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    *o++ = QChar(b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : char16_t(b));
+  }
   return out;
 }
 

@@ -17,6 +17,18 @@ namespace qm {
 // Decodes code-page bytes as GB18030; a malformed byte becomes U+FFFD.
 QString Cp936Decode(QByteArrayView bytes);
 
+// The bytes of an unmarked 8-bit text are text of the code page: every byte
+// at or above 0x80 begins a well-formed GB18030 sequence. A file of Chinese
+// text with a stray or cut byte here and there (at most one for every hundred
+// of its two-high-byte characters) still is; a Western file, whose accented
+// letters and quote marks break the code at the next space or line end, is
+// not. Pure ASCII is.
+bool IsCp936Text(QByteArrayView bytes);
+
+// Decodes Windows-1252, the code page of Western Windows (French, German,
+// English with curly quotes), which reads Latin-1 files alike.
+QString Cp1252Decode(QByteArrayView bytes);
+
 // Encodes in the code page: GBK codes for GBK characters, GB18030 codes (two
 // or four bytes) for every other character. Only a lone surrogate, which is
 // no character, becomes "#".

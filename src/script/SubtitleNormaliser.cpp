@@ -75,10 +75,17 @@ void NormaliseSubtitleFile(const QString& sourcePath, const QString& convertedPa
     // UTF-8 is recognised for lyric files too: a UTF-8 ".lrc" read as code
     // page 936 would turn its Chinese into garbage.
     const bool utf8 = IsUtf8Text(lines.join());
+    // Bytes that are neither UTF-8 nor text of the code page come from a
+    // Western Windows (a French or Latin-1 file); the code page goes first,
+    // so a Chinese file is never read as Western. A character ends with its
+    // line, so the lines are tested with their ends.
+    const bool western = !utf8 && !IsCp936Text(lines.join('\n'));
     if (utf8 && !lines.isEmpty() && HasUtf8Bom(lines.first())) lines.first().remove(0, 3);
     converted.reserve(lines.size() * 64);
     for (const QByteArray& l : lines) {
-      converted += utf8 ? Cp936Encode(QString::fromUtf8(l)) : l;
+      if (utf8) converted += Cp936Encode(QString::fromUtf8(l));
+      else if (western) converted += Cp936Encode(Cp1252Decode(l));
+      else converted += l;
       converted += '\n';
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Copies a subtitle file into the converted-script file in the program's code
-// page: UTF-16 and UTF-8 decoded, ASS/SSA event lines repaired and paired.
+// page: UTF-16, UTF-8 and Western (Windows-1252) files decoded, ASS/SSA event
+// lines repaired and paired.
 
 #include <QString>
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 #include "platform/StringOps.h"
 #include "platform/NumberText.h"
@@ -60,32 +61,79 @@ SrtTimes ParseSrtTimeLine(const QString& line) {
   return times;
 }
 
-void ReadSrtScript(const QString& convertedPath, const CommonHanZiList& commonHanZi, PlayScript& script) {
-  script.ClearPlayScript();
-  const QStringList lines = ReadTextLines(convertedPath);
+namespace {
+
+// One SRT block: its times and its text lines gathered by language, trimmed.
+struct SrtCue {
+  SrtTimes times;
+  QString english;
+  QString chinese;
+};
+
+std::vector<SrtCue> ReadSrtCues(const QStringList& lines, const CommonHanZiList& commonHanZi) {
+  std::vector<SrtCue> cues;
   qsizetype i = 0;
   while (i < lines.size()) {
     const QString& timeLine = lines[i++];
     if (IndexOf(timeLine, u"-->") <= 0) continue;
-    const SrtTimes times = ParseSrtTimeLine(timeLine);
-
-    QString english;
-    QString chinese;
+    SrtCue cue;
+    cue.times = ParseSrtTimeLine(timeLine);
     // Text lines run until a blank line, a number or any line of at most 3
     // bytes; that ending line is consumed with the block.
     while (i < lines.size()) {
       const QString& text = lines[i++];
       if (Cp936Length(text) <= 3 || Contains(text, u"-->")) break;
-      (IsForeignSubtitleLine(text, commonHanZi) ? english : chinese) += text + u' ';
+      (IsForeignSubtitleLine(text, commonHanZi) ? cue.english : cue.chinese) += text + u' ';
     }
-    english = english.trimmed();
-    chinese = chinese.trimmed();
-    if (english.isEmpty() || IsCreditLine(english) || IsCreditLine(chinese)) continue;
+    cue.english = cue.english.trimmed();
+    cue.chinese = cue.chinese.trimmed();
+    cues.push_back(std::move(cue));
+  }
+  return cues;
+}
 
-    english = CleanForeignText(english);
+bool IsEnglishOnly(const SrtCue& cue) {
+  return !cue.english.isEmpty() && cue.chinese.isEmpty() && !IsCreditLine(cue.english);
+}
+bool IsChineseOnly(const SrtCue& cue) {
+  return cue.english.isEmpty() && !cue.chinese.isEmpty() && !IsCreditLine(cue.chinese);
+}
+
+// Bilingual files that give the Chinese and the English of one line as two
+// cues with the same times (the Chinese first, often raised with "{\an8}")
+// have them joined into one cue, in either order, as paired ASS events are.
+// Only a Chinese-only cue and an English-only one are joined: a Chinese note
+// beside a cue that has both languages stays apart, and a credit is nobody's
+// translation.
+std::vector<SrtCue> JoinSplitCues(std::vector<SrtCue> cues) {
+  std::vector<SrtCue> joined;
+  joined.reserve(cues.size());
+  for (size_t k = 0; k < cues.size(); ++k) {
+    if (k + 1 < cues.size()) {
+      const SrtCue& a = cues[k];
+      const SrtCue& b = cues[k + 1];
+      if (a.times == b.times &&
+          ((IsChineseOnly(a) && IsEnglishOnly(b)) || (IsEnglishOnly(a) && IsChineseOnly(b)))) {
+        joined.push_back({a.times, a.english + b.english, a.chinese + b.chinese});
+        ++k;
+        continue;
+      }
+    }
+    joined.push_back(std::move(cues[k]));
+  }
+  return joined;
+}
+
+}  // namespace
+
+void ReadSrtScript(const QString& convertedPath, const CommonHanZiList& commonHanZi, PlayScript& script) {
+  script.ClearPlayScript();
+  for (SrtCue& cue : JoinSplitCues(ReadSrtCues(ReadTextLines(convertedPath), commonHanZi))) {
+    if (cue.english.isEmpty() || IsCreditLine(cue.english) || IsCreditLine(cue.chinese)) continue;
+    QString english = CleanForeignText(cue.english);
     english = CleanForeignText(StripBraceTags(english.trimmed())).trimmed();
-    chinese = CleanChineseText(StripBraceTags(chinese.trimmed())).trimmed();
-    StoreLine(script, times.start, times.end, english, chinese);
+    const QString chinese = CleanChineseText(StripBraceTags(cue.chinese.trimmed())).trimmed();
+    StoreLine(script, cue.times.start, cue.times.end, english, chinese);
   }
 }
 
@@ -94,12 +142,15 @@ void ReadAssScript(const QString& convertedPath, const CommonHanZiList& commonHa
   const QStringList lines = ReadTextLines(convertedPath);
   for (const QString& raw : lines) {
     if (!Contains(raw, u"Dialogue:") || !Contains(raw, u"0,,")) continue;
-    if (IsCreditLine(raw)) continue;
 
     QString line = StripBraceTags(raw);
     ReplaceAll(line, u"正文,,", u"正文,");
     RemoveAll(line, u"<i>");
     RemoveAll(line, u"</i>");
+    const qsizetype d = IndexOf(line, u"0,,");
+    // Only the text after the margins can be a credit: fansub styles are
+    // often named "译文字幕" or "原文字幕", and a style or name is never shown.
+    if (IsCreditLine(QStringView(line).mid(d + 3))) continue;
 
     // H:MM:SS.CC at fixed positions, as the repaired event line has them.
     const int start = ((IntAt(line, 12, 1) * 60 + IntAt(line, 14, 2)) * 60 + IntAt(line, 17, 2)) * 1000 +
@@ -109,7 +160,6 @@ void ReadAssScript(const QString& convertedPath, const CommonHanZiList& commonHa
 
     QString english;
     QString chinese;
-    const qsizetype d = IndexOf(line, u"0,,");
     if (Contains(line, u"\\n") || Contains(line, u"\\N")) {
       qsizetype e = IndexOf(line, u"\\N");
       if (e < 0) e = IndexOf(line, u"\\n");

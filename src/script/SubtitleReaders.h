@@ -10,9 +10,12 @@ namespace qm {
 class CommonHanZiList;
 class PlayScript;
 
+// Two neighbouring cues with the same times, one all Chinese and one all
+// English, make one bilingual line.
 void ReadSrtScript(const QString& convertedPath, const CommonHanZiList& commonHanZi, PlayScript& script);
 
-// ASS, SSA and the program's own ".mysub" files.
+// ASS, SSA and the program's own ".mysub" files. The credit test looks at an
+// event's text only, never at its style or name.
 void ReadAssScript(const QString& convertedPath, const CommonHanZiList& commonHanZi, PlayScript& script);
 
 void ReadLrcScript(const QString& convertedPath, const CommonHanZiList& commonHanZi, PlayScript& script);
@@ -21,6 +24,7 @@ void ReadLrcScript(const QString& convertedPath, const CommonHanZiList& commonHa
 struct SrtTimes {
   int start = 0;
   int end = 0;
+  bool operator==(const SrtTimes&) const = default;
 };
 SrtTimes ParseSrtTimeLine(const QString& line);
 

@@ -1,6 +1,6 @@
 // The code-page boundary: GB18030 decoding, encoding with GBK codes for GBK
 // characters and GB18030 codes for every other one, byte counts, byte-order
-// marks and UTF-8 detection.
+// marks, UTF-8 detection, and the Western code page beside ours.
 
 #include <gtest/gtest.h>
 
@@ -226,6 +226,53 @@ TEST(IsUtf8Text, Cases) {
       {"ascii after a complete sequence", "\xC3\xA9" "abc", true},
   };
   for (const Utf8Case& c : cases) EXPECT_EQ(IsUtf8Text(c.bytes), c.utf8) << c.name;
+}
+
+struct CodePageCase {
+  const char* name;
+  QByteArray bytes;
+  bool cp936;
+};
+
+// Chinese characters of two high bytes each: "你好" repeated.
+QByteArray ChineseBytes(int characters) { return Hex("c4e3bac3").repeated(characters / 2); }
+
+TEST(IsCp936Text, CodePageTextAgainstWesternText) {
+  const std::vector<CodePageCase> cases = {
+      {"empty", QByteArray(), true},
+      {"pure ascii", "Hello, world\r\n", true},
+      {"GBK Chinese", Hex("c4e3bac3a3accac0bde7") + "\r\n", true},
+      {"GBK characters with a letter for the second byte", Hex("e9468140815c"), true},
+      {"four-byte GB18030 character", Hex("9439fc36"), true},
+      // A lone Western accent before a space, a point or the end.
+      {"accent at the end", "caf\xE9", false},
+      {"accent before a point", "Il a exist\xE9.\r\n", false},
+      {"accent before a letter reads as a GBK code", "r\xE9gnait", true},
+      {"French line", "avant l'existence du c\xE2" "ble, o\xF9 le pr\xE9sentateur", false},
+      {"curly quote before a space", "He said \x93wait\x94 and left", false},
+      {"0x80 is no code-page byte", "5 \x80", false},
+      {"0xFF is no code-page byte", "\xFF", false},
+      {"German letters", "Stra\xDF" "e ist gro\xDF", false},
+      // A cut character among many Chinese ones: at most one for a hundred.
+      {"one cut character among a hundred", ChineseBytes(100) + "\xC4\r\n", true},
+      {"one cut character among ninety-eight", ChineseBytes(98) + "\xC4\r\n", false},
+      {"two cut characters among two hundred", ChineseBytes(200) + "\xC4\n\xC4\n", true},
+      // Western codes that pair with the letter after them are no Chinese.
+      {"a hundred accents before letters and one at the end", QByteArray("\xE9t").repeated(100) + "\xE9.", false},
+  };
+  for (const CodePageCase& c : cases) EXPECT_EQ(IsCp936Text(c.bytes), c.cp936) << c.name;
+}
+
+TEST(Cp1252Decode, LatinOneAndTheWindowsCodes) {
+  const std::vector<DecodeCase> cases = {
+      {"empty", QByteArray(), QString()},
+      {"ascii", "plain text", u"plain text"_s},
+      {"Latin-1 letters", "\xC9t\xE9 \xE0 \xE7" "a \xFC\xDF \xFF", u"Été à ça üß ÿ"_s},
+      {"quote marks, ellipsis, dashes", "\x91" "a\x92 \x93" "b\x94\x85 \x96 \x97", u"‘a’ “b”… – —"_s},
+      {"euro, ligatures, caron letters", "\x80 \x8C\x9C \x8A\x9A \x8E\x9E \x9F \x83", u"€ Œœ Šš Žž Ÿ ƒ"_s},
+      {"codes Windows leaves free", "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"_s},
+  };
+  for (const DecodeCase& c : cases) EXPECT_EQ(Cp1252Decode(c.bytes), c.expected) << c.name;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// Subtitle files other people wrote: every one loads, and the bilingual
-// fansub files come out bilingual.
+// Subtitle files other people wrote: every one loads, the bilingual fansub
+// files come out bilingual, and the shapes fansub sites and Western editors
+// use (styles named like credits, cues split by language, Western and GBK
+// code pages) read like their plain twins.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "TestProgramFolder.h"
 #include "platform/TextFile.h"
@@ -185,6 +191,177 @@ TEST_F(RealSubtitlesTest, Utf16FileReadsLikeItsUtf8Twin) {
   EXPECT_EQ(s.endtime(0), 9000);
   EXPECT_EQ(s.fgnText(0), QStringLiteral("About 2 months ago I found myself on the comment section of YouTube"));
   EXPECT_TRUE(s.NoChineseText);
+}
+
+// ---- The shapes fansub sites and Western editors use ---------------------
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The lines of a play script, for comparing two loads.
+struct Loaded {
+  QStringList english;
+  QStringList chinese;
+  QList<int> starts;
+  QList<int> ends;
+  bool operator==(const Loaded&) const = default;
+};
+
+// On a mismatch, the first line where two loads part.
+void PrintTo(const Loaded& loaded, std::ostream* os) {
+  *os << loaded.english.size() << " lines";
+  for (qsizetype i = 0; i < loaded.english.size(); ++i)
+    *os << "\n  " << i << " " << loaded.starts[i] << "-" << loaded.ends[i] << " " << loaded.english[i].toStdString()
+        << " | " << loaded.chinese[i].toStdString();
+}
+
+Loaded Snapshot(const PlayScript& s) {
+  Loaded loaded;
+  for (int i = 0; i < s.count(); ++i) {
+    loaded.english.append(s.fgnText(i));
+    loaded.chinese.append(s.chnText(i));
+    loaded.starts.append(s.starttime(i));
+    loaded.ends.append(s.endtime(i));
+  }
+  return loaded;
+}
+
+// "H:MM:SS.CC" of an ASS event in milliseconds.
+int AssMilliseconds(const QString& time) {
+  const QStringList parts = time.split(QRegularExpression(QStringLiteral("[:.]")));
+  if (parts.size() != 4) return -1;
+  return ((parts[0].toInt() * 60 + parts[1].toInt()) * 60 + parts[2].toInt()) * 1000 + parts[3].toInt() * 10;
+}
+
+// A fansub whose Chinese lines have the style "译文字幕" (and the English
+// behind a reset to "原文字幕"): every such line comes out, in both languages.
+TEST_F(RealSubtitlesTest, StylesNamedLikeCreditsKeepTheirLines) {
+  const QString path = SubtitleFolder() + QStringLiteral("/ChineseSubFinder/org.ass");
+  std::vector<int> starts;  // of the events of the Chinese style that carry both languages
+  for (const QString& line : QString::fromUtf8(ReadAll(path)).split(u'\n')) {
+    if (!line.startsWith(u"Dialogue:")) continue;
+    const QStringList fields = line.split(u',');
+    if (fields.size() < 10 || fields[3] != QStringLiteral("译文字幕") || !line.contains(u"\\N")) continue;
+    starts.push_back(AssMilliseconds(fields[1]));
+  }
+  ASSERT_GE(starts.size(), 200u);
+
+  const PlayScript& s = load(path);
+
+  int found = 0;
+  for (int start : starts) {
+    for (int i = 0; i < s.count(); ++i) {
+      if (s.starttime(i) != start) continue;
+      if (!s.fgnText(i).isEmpty() && hasChinese(s.chnText(i))) ++found;
+      break;
+    }
+  }
+  EXPECT_GE(found, static_cast<int>(starts.size() * 95 / 100)) << found << " of " << starts.size();
+  int where = -1;
+  for (int i = 0; i < s.count() && where < 0; ++i)
+    if (s.starttime(i) == 84950) where = i;
+  ASSERT_GE(where, 0);
+  EXPECT_EQ(s.endtime(where), 86430);
+  EXPECT_EQ(s.fgnText(where), QStringLiteral("Where am I?"));
+  EXPECT_EQ(s.chnText(where), QStringLiteral("我在哪"));
+}
+
+// The two-line bilingual cues of a real file, each split into a Chinese cue
+// (raised to the top with "{\an8}") and an English cue with the same times,
+// in either order, read like the file itself.
+TEST_F(RealSubtitlesTest, CuesSplitByLanguageReadLikeTheJoinedFile) {
+  const QString path = SubtitleFolder() + QStringLiteral("/ChineseSubFinder/R&M S05E01 - 简英.srt");
+  const QStringList source = QString::fromUtf8(ReadAll(path)).split(u'\n');
+  const Loaded joined = Snapshot(load(path));
+  ASSERT_GT(joined.english.size(), 300);
+
+  static const QRegularExpression tags(QStringLiteral("\\{[^}]*\\}"));
+  for (bool chineseFirst : {true, false}) {
+    SCOPED_TRACE(chineseFirst ? "Chinese first" : "English first");
+    QStringList split;
+    int number = 0;
+    int splitCues = 0;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+      if (!source[i].contains(QStringLiteral("-->"))) continue;
+      const QString times = source[i];
+      QStringList text;
+      QStringList chinese;
+      QStringList english;
+      for (++i; i < source.size() && !source[i].trimmed().isEmpty(); ++i) {
+        text.append(source[i]);
+        if (hasChinese(QString(source[i]).remove(tags))) chinese.append(QStringLiteral("{\\an8}") + source[i]);
+        else english.append(source[i]);
+      }
+      // A line of at most three bytes ("有") ends a cue, so the English
+      // after it is never read; such a cue stays as it is.
+      const bool endsEarly =
+          std::any_of(text.begin(), text.end(), [](const QString& line) { return test::Cp936(line).size() <= 3; });
+      QList<QStringList> cues{chinese, english};
+      if (endsEarly) cues = {text};
+      else if (!chineseFirst) std::swap(cues[0], cues[1]);
+      if (!endsEarly && !chinese.isEmpty() && !english.isEmpty()) ++splitCues;
+      for (const QStringList& text : cues) {
+        if (text.isEmpty()) continue;
+        split << QString::number(++number) << times << text << QString();
+      }
+    }
+    ASSERT_GT(splitCues, 300);
+    const QString splitPath = folder.write(QStringLiteral("lessons/split.srt"), test::Utf8(split.join(u'\n')));
+    EXPECT_EQ(Snapshot(load(splitPath)), joined);
+  }
+}
+
+// A French file from a Western Windows reads like the same text in UTF-8.
+TEST_F(RealSubtitlesTest, WesternFileReadsLikeItsUtf8Twin) {
+  const QString path = SubtitleFolder() + QStringLiteral("/pysrt/windows-1252.srt");
+  const QByteArray bytes = ReadAll(path);
+  // Its accents are all Latin-1 letters, where Windows-1252 and Latin-1 agree.
+  for (char c : bytes) ASSERT_FALSE(static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) < 0xA0);
+  const QString twinPath = folder.write(QStringLiteral("lessons/utf-8.srt"), test::Utf8(QString::fromLatin1(bytes)));
+  const Loaded twin = Snapshot(load(twinPath));
+  ASSERT_GT(twin.english.size(), 1000);
+
+  const PlayScript& s = load(path);
+
+  EXPECT_EQ(Snapshot(s), twin);
+  for (int i = 0; i < s.count(); ++i) EXPECT_FALSE(s.fgnText(i).contains(QChar(0xFFFD))) << i;
+  int where = -1;
+  for (int i = 0; i < s.count() && where < 0; ++i)
+    if (s.starttime(i) == 48061) where = i;
+  ASSERT_GE(where, 0);
+  EXPECT_EQ(s.fgnText(where), QStringLiteral("Il fut un temps, avant l'existence du câble,"));
+}
+
+// The same bilingual file saved in GBK stays Chinese, whole or with one
+// character cut in half.
+TEST_F(RealSubtitlesTest, GbkTwinReadsLikeTheUtf8File) {
+  const QString path = SubtitleFolder() + QStringLiteral("/ChineseSubFinder/R&M S05E01 - 简英.srt");
+  const QString text = QString::fromUtf8(ReadAll(path));
+  const Loaded original = Snapshot(load(path));
+  ASSERT_GT(original.english.size(), 300);
+
+  const PlayScript& whole = load(folder.write(QStringLiteral("lessons/gbk.srt"), test::Cp936(text)));
+  EXPECT_EQ(Snapshot(whole), original);
+
+  // Cut the last character of the 100th line that ends in Chinese in half.
+  QStringList lines = text.split(u'\n');
+  qsizetype cut = -1;
+  for (qsizetype i = 0, chinese = 0; i < lines.size() && cut < 0; ++i)
+    if (hasChinese(lines[i].right(1)) && ++chinese == 100) cut = i;
+  ASSERT_GE(cut, 0);
+  QByteArray damaged = test::Cp936(lines.mid(0, cut).join(u'\n') + u'\n');
+  damaged += test::Cp936(lines[cut]).chopped(1) + '\n';
+  damaged += test::Cp936(lines.mid(cut + 1).join(u'\n'));
+
+  const Loaded read = Snapshot(load(folder.write(QStringLiteral("lessons/cut.srt"), damaged)));
+  EXPECT_EQ(read.english, original.english);
+  EXPECT_EQ(read.starts, original.starts);
+  int differing = 0;
+  for (qsizetype i = 0; i < read.chinese.size() && i < original.chinese.size(); ++i)
+    if (read.chinese[i] != original.chinese[i]) ++differing;
+  EXPECT_EQ(differing, 1);
 }
 
 }  // namespace
