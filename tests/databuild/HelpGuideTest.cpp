@@ -272,6 +272,7 @@ TEST_F(HelpStepTest, APictureThatCannotBeMadeFailsTheStepAndSaysWhich) {
   QImage blank(1280, 800, QImage::Format_RGB32);
   blank.fill(Qt::white);
   ASSERT_TRUE(blank.save(scratch_.filePath(u"blank.png"_s)));
+  ASSERT_TRUE(PageLikeImage(800, 796).save(scratch_.filePath(u"small.png"_s)));
   struct Case {
     const char* name;
     QStringList arguments;
@@ -282,6 +283,8 @@ TEST_F(HelpStepTest, APictureThatCannotBeMadeFailsTheStepAndSaysWhich) {
       {"the program fails", {u"--program"_s, StandIn(scratch_.filePath(u"page.png"_s), 3)}, "ended with 3"},
       {"no picture saved", {u"--program"_s, StandIn(QString(), 0)}, "no picture was saved"},
       {"a blank picture", {u"--program"_s, StandIn(scratch_.filePath(u"blank.png"_s), 0)}, "nearly blank"},
+      {"a window not yet maximised", {u"--program"_s, StandIn(scratch_.filePath(u"small.png"_s), 0)},
+       "not the whole screen"},
   };
   const QString first = GuidePictures().at(0).file;
   for (const Case& c : cases) {
@@ -294,6 +297,9 @@ TEST_F(HelpStepTest, APictureThatCannotBeMadeFailsTheStepAndSaysWhich) {
       EXPECT_TRUE(run.output.contains(first)) << run.output.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(pdf())) << "no guide without its pictures";
+    if (!c.arguments.isEmpty()) {
+      EXPECT_TRUE(run.output.contains(first + u" once more"_s)) << "a failed picture is taken once more";
+    }
   }
 }
 

@@ -186,11 +186,19 @@ class PictureRun {
                  .arg(QString::fromLocal8Bit(process_.readAll()));
       return false;
     }
-    return LooksLikeAPage(path_, why);
+    if (!LooksLikeAPage(path_, why)) return false;
+    // A window caught before it was maximised shows less than the page.
+    const QSize size = QImage(path_).size();
+    if (size != QSize(kScreenWidth, kScreenHeight)) {
+      *why = QStringLiteral("the window was %1 x %2, not the whole screen").arg(size.width()).arg(size.height());
+      return false;
+    }
+    return true;
   }
 
   const HelpPicture& picture() const { return picture_; }
   const QStringList& arguments() const { return arguments_; }
+  const QString& path() const { return path_; }
 
  private:
   const HelpPicture& picture_;
@@ -212,11 +220,19 @@ bool TakePictures(const std::vector<HelpPicture>& pictures, const QString& progr
   if (display.isEmpty()) return false;
 
   std::deque<std::unique_ptr<PictureRun>> running;
-  const auto finishOldest = [&running] {
+  const auto finishOldest = [&] {
     std::unique_ptr<PictureRun> run = std::move(running.front());
     running.pop_front();
     QString why;
-    if (!run->Finish(&why)) {
+    bool made = run->Finish(&why);
+    if (!made) {
+      // Once more on its own: a run that lost the race for the machine may
+      // catch the window before it settled.
+      std::printf("databuild: picture %s once more (%s)\n", qPrintable(run->picture().file), qPrintable(why));
+      run = std::make_unique<PictureRun>(run->picture(), run->arguments(), run->path());
+      made = run->Start(program, programFolder, display) && run->Finish(&why);
+    }
+    if (!made) {
       Fail(QStringLiteral("the picture %1 (%2) could not be made: %3")
                .arg(run->picture().file, run->arguments().join(u' '), why));
       return false;
