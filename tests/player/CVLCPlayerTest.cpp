@@ -132,12 +132,15 @@ TEST_F(CVLCPlayerTest, PlaysPausesSeeksAndStopsAClipWithAChinesePath) {
   // Seeking works while paused and while playing.
   player->Pause();
   ASSERT_TRUE(WaitFor([&] { return player->IsPaused(); }));
-  player->SeekTo(2500);
-  EXPECT_TRUE(WaitFor([&] { return player->GetTime() >= 2400 && player->GetTime() <= 2700; }))
+  // Far enough from the end that the rest of the clip plays for a while: on
+  // a loaded machine a seek near the end can run into it before a poll.
+  player->SeekTo(1500);
+  EXPECT_TRUE(WaitFor([&] { return player->GetTime() >= 1400 && player->GetTime() <= 1700; }))
       << "time " << player->GetTime();
   EXPECT_TRUE(player->IsPaused());
   player->Pause();
-  ASSERT_TRUE(WaitFor([&] { return player->IsPlaying(); }));
+  ASSERT_TRUE(WaitFor([&] { return player->IsPlaying(); }))
+      << "state " << player->GetState() << ", time " << player->GetTime();
   player->SeekTo(300);
   EXPECT_TRUE(WaitFor([&] { return player->GetTime() >= 300 && player->GetTime() < 1500; }))
       << "time " << player->GetTime();
