@@ -20,6 +20,7 @@
 
 #include "TestProgramFolder.h"
 #include "Waits.h"
+#include "WindowFixture.h"
 #include "app/CZAZedIzApp.h"
 #include "app/CommandTable.h"
 #include "frame/MainWindow.h"
@@ -87,21 +88,15 @@ const Waiting kWaiting[] = {
     {32968, "测试: the generated tests"},
 };
 
-class CommandRoutingTest : public ::testing::Test {
+class CommandRoutingTest : public WindowFixture {
  protected:
   void SetUp() override {
-    // The launcher goes to a private folder; the players need no sound card.
-    qputenv("XDG_DATA_HOME", xdg_.path().toUtf8());
-    qputenv("QM_VLC_OPTIONS", "--aout=adummy --vout=dummy");
-    app_.RunStartupDataStep(folder_.path());
-    window_ = std::make_unique<MainWindow>(app_);
+    WindowFixture::SetUp();
     // Started as the program starts: the second start-up step fills the
     // voice boxes and makes the voices.
-    window_->Start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, kRealComponentWaitMs));
+    if (!HasFatalFailure()) StartUp();
     window_->ribbon().UpdateCommandStates();
   }
-  void TearDown() override { qunsetenv("QM_VLC_OPTIONS"); }
 
   // Whether the pupil can use the command's control now.
   bool ControlEnabled(int id) const {
@@ -112,11 +107,6 @@ class CommandRoutingTest : public ::testing::Test {
     ADD_FAILURE() << "no control for " << id;
     return false;
   }
-
-  QTemporaryDir xdg_;
-  TestProgramFolder folder_;
-  CZAZedIzApp app_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(CommandRoutingTest, EveryCommandReachesAHandlerOrWaitsDisabledForItsActivity) {

@@ -20,6 +20,7 @@
 #include "LessonFixture.h"
 #include "TestProgramFolder.h"
 #include "Waits.h"
+#include "WindowFixture.h"
 #include "app/CZAZedIzApp.h"
 #include "app/CommandTable.h"
 #include "frame/FrameCommandSet.h"
@@ -41,28 +42,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-class MainWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // The launcher goes to a private folder, never the tester's menu; the
-    // players need no sound card.
-    qputenv("XDG_DATA_HOME", xdg_.path().toUtf8());
-    qputenv("QM_VLC_OPTIONS", "--aout=adummy --vout=dummy");
-    app_.RunStartupDataStep(folder_.path());
-    window_ = std::make_unique<MainWindow>(app_);
-  }
-
-  // Starts the frame and waits for the second start-up step.
-  void StartUp() {
-    window_->Start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, kRealComponentWaitMs));
-  }
-
-  QTemporaryDir xdg_;
-  TestProgramFolder folder_;
-  CZAZedIzApp app_;
-  std::unique_ptr<MainWindow> window_;
-};
+class MainWindowTest : public WindowFixture {};
 
 TEST_F(MainWindowTest, EveryCommandOfTheTableHasItsControl) {
   RibbonBar& ribbon = window_->ribbon();
@@ -211,26 +191,19 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-class LessonPageTest : public ::testing::Test {
+class LessonPageTest : public WindowFixture {
  protected:
   void SetUp() override {
-    qputenv("XDG_DATA_HOME", xdg_.path().toUtf8());
-    qputenv("QM_VLC_OPTIONS", "--aout=adummy --vout=dummy");
+    WindowFixture::SetUp();
+    if (!HasFatalFailure()) StartUp();
+  }
+  void PrepareFolder() override {
     media_ = MakeLesson(folder_);
     ASSERT_FALSE(media_.isEmpty()) << "ffmpeg made no lesson";
     folder_.write(u"我的资料库/第一课 问候/film.mkv"_s, "x");
-    app_.RunStartupDataStep(folder_.path());
-    window_ = std::make_unique<MainWindow>(app_);
-    window_->Start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, kRealComponentWaitMs));
   }
-  void TearDown() override { qunsetenv("QM_VLC_OPTIONS"); }
 
-  QTemporaryDir xdg_;
-  TestProgramFolder folder_;
   QString media_;
-  CZAZedIzApp app_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(LessonPageTest, TheLibraryListsLessonsButNotVideos) {

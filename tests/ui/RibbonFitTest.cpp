@@ -23,6 +23,7 @@
 
 #include "TestProgramFolder.h"
 #include "Waits.h"
+#include "WindowFixture.h"
 #include "app/CZAZedIzApp.h"
 #include "app/CommandRouter.h"
 #include "app/CommandTable.h"
@@ -66,18 +67,13 @@ std::vector<const RibbonCommand*> CommandsOf(const QString& category) {
   return commands;
 }
 
-class RibbonFitTest : public ::testing::Test {
+class RibbonFitTest : public WindowFixture {
  protected:
   void SetUp() override {
-    qputenv("XDG_DATA_HOME", xdg_.path().toUtf8());
-    qputenv("QM_VLC_OPTIONS", "--aout=adummy --vout=dummy");
-    app_.RunStartupDataStep(folder_.path());
-    window_ = std::make_unique<MainWindow>(app_);
+    WindowFixture::SetUp();
     // Started as the program starts, so the voice boxes hold their voices.
-    window_->Start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, kRealComponentWaitMs));
+    if (!HasFatalFailure()) StartUp();
   }
-  void TearDown() override { qunsetenv("QM_VLC_OPTIONS"); }
 
   RibbonBar& ribbon() { return window_->ribbon(); }
 
@@ -147,11 +143,6 @@ class RibbonFitTest : public ::testing::Test {
     }
     EXPECT_GT(shown, 0) << category.toStdString();
   }
-
-  QTemporaryDir xdg_;
-  TestProgramFolder folder_;
-  CZAZedIzApp app_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(RibbonFitTest, EveryCommandIsReachableAt1280WithoutScrolling) {

@@ -23,6 +23,7 @@
 #include "study/WordListMode.h"
 #include "study/WordListPage.h"
 #include "study/WordListPane.h"
+#include "WindowFixture.h"
 
 namespace qm::test {
 namespace {
@@ -68,24 +69,17 @@ Pixels CountPixels(const QImage& shot) {
   return count;
 }
 
-class WordPictureTest : public ::testing::Test {
+class WordPictureTest : public WindowFixture {
  protected:
   void SetUp() override {
-    qputenv("XDG_DATA_HOME", xdg_.path().toUtf8());
-    qputenv("QM_VLC_OPTIONS", "--aout=adummy --vout=dummy");
+    WindowFixture::SetUp();
+    if (!HasFatalFailure()) StartUp();
+  }
+  void PrepareFolder() override {
     MakeStore(folder_.paths().engWordPngStore, kBlobTable,
               {{Cell::Utf8(u"cat"_s), Cell::Bytes(DiscPicture(QColor(220, 30, 30)))},
                {Cell::Utf8(u"dog"_s), Cell::Bytes(DiscPicture(QColor(30, 60, 220)))}});
-    app_.RunStartupDataStep(folder_.path());
-    window_ = std::make_unique<MainWindow>(app_);
-    window_->Start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return app_.StartupDone != 0; }, 10000));
   }
-
-  QTemporaryDir xdg_;
-  TestProgramFolder folder_;
-  CZAZedIzApp app_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(WordPictureTest, TheLoadedEntrysPictureIsDrawnAndAWordWithoutOneLeavesItBlank) {
