@@ -57,15 +57,24 @@ QStringList CVLCPlayer::InstanceOptions(const QString& programFolder, const QStr
   return options;
 }
 
-CVLCPlayer::CVLCPlayer(const QString& programFolder, const QStringList& extraOptions) {
-  instance_ = NewInstance(InstanceOptions(programFolder, extraOptions));
-  if (instance_ == nullptr) return;
+CVLCPlayer::CVLCPlayer(const QString& programFolder, const QStringList& extraOptions)
+    : programFolder_(programFolder), extraOptions_(extraOptions) {}
+
+bool CVLCPlayer::Prepare() const {
+  if (created_) return player_ != nullptr;
+  created_ = true;
+  // The options are read now, so the environment's options count from the
+  // first use, not from the construction.
+  instance_ = NewInstance(InstanceOptions(programFolder_, extraOptions_));
+  if (instance_ == nullptr) return false;
   player_ = libvlc_media_player_new(instance_);
-  if (player_ == nullptr) return;
+  if (player_ == nullptr) return false;
   // Keys and clicks over the video go to the owner's window, not to the
   // library's hot keys (which would toggle full screen on a double click).
   libvlc_video_set_key_input(player_, 0);
   libvlc_video_set_mouse_input(player_, 0);
+  if (window_ != 0) libvlc_media_player_set_xwindow(player_, static_cast<uint32_t>(window_));
+  return true;
 }
 
 CVLCPlayer::~CVLCPlayer() {
@@ -78,7 +87,7 @@ CVLCPlayer::~CVLCPlayer() {
 }
 
 void CVLCPlayer::Open(const QString& path) {
-  if (!IsValid()) return;
+  if (!Prepare()) return;
   libvlc_media_t* media = libvlc_media_new_path(instance_, path.toUtf8().constData());
   if (media == nullptr) return;
   // A player with no window is a sound player: without a window of its own
@@ -92,70 +101,70 @@ void CVLCPlayer::Open(const QString& path) {
 }
 
 void CVLCPlayer::Play() {
-  if (!IsValid()) return;
+  if (!Prepare()) return;
   const libvlc_state_t state = libvlc_media_player_get_state(player_);
   if (state == libvlc_Ended || state == libvlc_Error) libvlc_media_player_stop(player_);
   libvlc_media_player_play(player_);
 }
 
 void CVLCPlayer::Pause() {
-  if (IsValid()) libvlc_media_player_pause(player_);
+  if (Ready()) libvlc_media_player_pause(player_);
 }
 
 void CVLCPlayer::Stop() {
-  if (IsValid()) libvlc_media_player_stop(player_);
+  if (Ready()) libvlc_media_player_stop(player_);
 }
 
 int CVLCPlayer::GetState() const {
-  if (!IsValid()) return libvlc_NothingSpecial;
+  if (!Ready()) return libvlc_NothingSpecial;
   return static_cast<int>(libvlc_media_player_get_state(player_));
 }
 
 qint32 CVLCPlayer::GetTime() const {
-  if (!IsValid()) return 0;
+  if (!Ready()) return 0;
   return Low32(libvlc_media_player_get_time(player_));
 }
 
 void CVLCPlayer::SeekTo(qint32 ms) {
-  if (IsValid()) libvlc_media_player_set_time(player_, std::max<qint32>(0, ms));
+  if (Ready()) libvlc_media_player_set_time(player_, std::max<qint32>(0, ms));
 }
 
 qint32 CVLCPlayer::GetLength() const {
-  if (!IsValid()) return 0;
+  if (!Ready()) return 0;
   const libvlc_time_t length = libvlc_media_player_get_length(player_);
   return length > 0 ? Low32(length) : 0;
 }
 
 void CVLCPlayer::SetRate(float rate) {
-  if (!IsValid() || !std::isfinite(rate) || rate <= 0.0f) return;
+  if (!Ready() || !std::isfinite(rate) || rate <= 0.0f) return;
   libvlc_media_player_set_rate(player_, rate);
 }
 
 int CVLCPlayer::LibraryVolume(int volume) { return std::clamp(volume, 0, kMaxPlayerVolume); }
 
 void CVLCPlayer::SetVolume(int volume) {
-  if (IsValid()) libvlc_audio_set_volume(player_, LibraryVolume(volume));
+  if (Prepare()) libvlc_audio_set_volume(player_, LibraryVolume(volume));
 }
 
 void CVLCPlayer::SetSubtitleFile(const QString& path) {
-  if (!IsValid() || path.isEmpty()) return;
+  if (path.isEmpty() || !Prepare()) return;
   const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
   libvlc_media_player_add_slave(player_, libvlc_media_slave_type_subtitle, uri.constData(), true);
 }
 
 void CVLCPlayer::SelectSubtitleTrack(int id) {
-  if (IsValid()) libvlc_video_set_spu(player_, id);
+  if (Ready()) libvlc_video_set_spu(player_, id);
 }
 
 void CVLCPlayer::SelectAudioTrack(int id) {
-  if (IsValid()) libvlc_audio_set_track(player_, id);
+  if (Ready()) libvlc_audio_set_track(player_, id);
 }
 
-bool CVLCPlayer::IsFullscreen() const { return IsValid() && libvlc_get_fullscreen(player_) != 0; }
+bool CVLCPlayer::IsFullscreen() const { return Ready() && libvlc_get_fullscreen(player_) != 0; }
 
 QStringList CVLCPlayer::ListSubtitleTracks() const {
   QStringList list;
-  if (!IsValid()) return list;
+  if (!Ready()) return list;
   const int count = libvlc_video_get_spu_count(player_);
   if (count < 1 || count > kMaxListedSubtitleTracks) return list;
   libvlc_track_description_t* tracks = libvlc_video_get_spu_description(player_);
@@ -174,19 +183,19 @@ void CVLCPlayer::BindWindow(quintptr windowId) {
   window_ = WindowIdsAreX11() ? windowId : 0;
   // Binding resets the library's choice of video output, so a player that
   // never had a window keeps the one its options chose.
-  if (IsValid() && (window_ != 0 || previous != 0)) {
+  if (created_ && player_ != nullptr && (window_ != 0 || previous != 0)) {
     libvlc_media_player_set_xwindow(player_, static_cast<uint32_t>(window_));
   }
 }
 
-float CVLCPlayer::CurrentRate() const { return IsValid() ? libvlc_media_player_get_rate(player_) : 1.0f; }
+float CVLCPlayer::CurrentRate() const { return Ready() ? libvlc_media_player_get_rate(player_) : 1.0f; }
 
-int CVLCPlayer::CurrentSubtitleTrack() const { return IsValid() ? libvlc_video_get_spu(player_) : -1; }
+int CVLCPlayer::CurrentSubtitleTrack() const { return Ready() ? libvlc_video_get_spu(player_) : -1; }
 
-int CVLCPlayer::CurrentAudioTrack() const { return IsValid() ? libvlc_audio_get_track(player_) : -1; }
+int CVLCPlayer::CurrentAudioTrack() const { return Ready() ? libvlc_audio_get_track(player_) : -1; }
 
-bool CVLCPlayer::HasVideoOutput() const { return IsValid() && libvlc_media_player_has_vout(player_) > 0; }
+bool CVLCPlayer::HasVideoOutput() const { return Ready() && libvlc_media_player_has_vout(player_) > 0; }
 
-int CVLCPlayer::CurrentVolume() const { return IsValid() ? libvlc_audio_get_volume(player_) : -1; }
+int CVLCPlayer::CurrentVolume() const { return Ready() ? libvlc_audio_get_volume(player_) : -1; }
 
 }  // namespace qm

@@ -16,6 +16,10 @@
 // - A player whose window is 0 plays the sound of a medium only; bind the
 //   window before Open. Window ids are X11 windows: under a Qt platform
 //   other than xcb (offscreen, native Wayland) BindWindow binds nothing.
+// - The library is made at the first operation that needs it (or Prepare),
+//   not by the constructor: making it loads the library's plug-ins, which
+//   the window should not wait for at start-up. Until then the player
+//   reports what a player with no medium reports.
 // - If the library cannot be created (e.g. an unknown option), IsValid is
 //   false and every operation does nothing and reports 0, false or nothing.
 
@@ -54,6 +58,10 @@ class CVLCPlayer final : public MediaPlayer {
   CVLCPlayer(const CVLCPlayer&) = delete;
   CVLCPlayer& operator=(const CVLCPlayer&) = delete;
 
+  // Makes the library now (the first operation would make it otherwise);
+  // false when it cannot be made.
+  bool Prepare() const;
+
   // The options the library instance is created with, in order.
   static QStringList InstanceOptions(const QString& programFolder, const QStringList& extraOptions);
 
@@ -90,11 +98,18 @@ class CVLCPlayer final : public MediaPlayer {
   int CurrentAudioTrack() const;     // -1 when none
   int CurrentVolume() const;         // as the sound output reports it; -1 when invalid
   bool HasVideoOutput() const;       // a video output is showing the medium
-  bool IsValid() const { return instance_ != nullptr && player_ != nullptr; }
+  // The library could be made (makes it if it was not yet).
+  bool IsValid() const { return Prepare(); }
 
  private:
-  libvlc_instance_t* instance_ = nullptr;
-  libvlc_media_player_t* player_ = nullptr;
+  // Made once the player is used; the handles are a cache of the options.
+  bool Ready() const { return created_ && player_ != nullptr; }
+
+  QString programFolder_;
+  QStringList extraOptions_;
+  mutable bool created_ = false;
+  mutable libvlc_instance_t* instance_ = nullptr;
+  mutable libvlc_media_player_t* player_ = nullptr;
   libvlc_media_t* media_ = nullptr;
   quintptr window_ = 0;
 };

@@ -40,8 +40,8 @@ QVector<LibraryEntry> ListLibraryFolder(const QString& folder) {
   for (const QFileInfo& info : folders) entries.append({info.fileName(), kImageClosedFolder});
   for (const QFileInfo& info : files) {
     const int kind = GetFileKind(info.fileName());
-    if (kind == kFileKindAudio || kind == kFileKindFlash || kind == kFileKindProgram)
-      entries.append({info.fileName(), kind});
+    if (kind == kFileKindVideo || kind == kFileKindAudio || kind == kFileKindFlash || kind == kFileKindProgram)
+      entries.append({info.fileName(), ImageOfFileKind(kind)});
   }
   return entries;
 }
@@ -168,7 +168,7 @@ QString LessonLibrary::RevealTarget(const QString& itemPath) {
 }
 
 bool LessonLibrary::AddFavourite(const QString& filePath, int image) {
-  if (image != kFileKindAudio && image != kFileKindSubtitle) return false;
+  if (image != kImageVideo && image != kFileKindAudio && image != kFileKindSubtitle) return false;
   if (!QFileInfo(filePath).isFile()) {
     channel_.ShowNotice(1, QStringLiteral("文件不存在"), 3);
     return false;

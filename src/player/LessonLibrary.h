@@ -19,6 +19,11 @@ inline constexpr char16_t kFavouritesRootName[] = u"我的收藏夹";
 // Tree images: 0 closed folder, 1 open folder, other values the file kind.
 inline constexpr int kImageClosedFolder = 0;
 inline constexpr int kImageOpenFolder = 1;
+// A video file's image: its kind (1) is the open folder's image.
+inline constexpr int kImageVideo = 8;
+
+// The tree image of a file of the given kind.
+constexpr int ImageOfFileKind(int kind) { return kind == 1 ? kImageVideo : kind; }
 
 struct LibraryEntry {
   QString name;
@@ -26,9 +31,10 @@ struct LibraryEntry {
   bool operator==(const LibraryEntry&) const = default;
 };
 
-// A folder's entries: its sub-folders, then its audio, Flash and program
-// files; each group in name order. Hidden entries and other files are left
-// out (video files among them).
+// A folder's entries: its sub-folders, then its video, audio, Flash and
+// program files; each group in name order. Hidden entries, subtitle files
+// and other files are left out. Families bring cartoon lessons as video, so
+// the library lists them beside the sound lessons.
 QVector<LibraryEntry> ListLibraryFolder(const QString& folder);
 
 // The name a root shows: the folder's last path component; empty for the
@@ -75,7 +81,8 @@ class LessonLibrary {
   // "进入文件夹": the folder the file manager shows for the selected item's
   // path (a file's own folder); empty with a notice when nothing is selected.
   QString RevealTarget(const QString& itemPath);
-  // "加入收藏夹" for a file item of the given image. False with a notice
+  // "加入收藏夹" for a file item of the given image (a video, sound or
+  // subtitle file). False with a notice
   // (nothing for items that are not lesson or subtitle files).
   bool AddFavourite(const QString& filePath, int image);
   // "设置TED演讲目录": the folder becomes the TED root in place of the one

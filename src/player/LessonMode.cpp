@@ -99,6 +99,8 @@ LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameServices& f
     if (loop_->clickReadOn()) loop_->OnLessonTextClickedAt(position);
   });
   connect(page_, &LessonPage::textReleased, this, [this] { ShowWordMenu(); });
+  connect(page_, &LessonPage::videoClicked, this, [this] { loop_->OnVideoClicked(); });
+  connect(page_, &LessonPage::videoDoubleClicked, this, [this] { loop_->OnVideoDoubleClicked(); });
   page_->lessonText()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(page_->lessonText(), &QTextEdit::customContextMenuRequested, this, [this](const QPoint& at) {
     ShowPlayerMenu(page_->lessonText()->viewport()->mapToGlobal(at));
@@ -116,8 +118,15 @@ LessonMode::~LessonMode() {
 
 bool LessonMode::OpenLesson(const QString& path) {
   // A lesson opens only once the last one's words are analysed and no
-  // background job (an MP3 export) needs the player.
-  if (app_.VocabReady == 0 || app_.TaskIdle == 0) return false;
+  // background job (an MP3 export) needs the player; the pupil is told why.
+  if (app_.TaskIdle == 0) {
+    app_.channel.ShowNotice(1, QStringLiteral("有任务在进行中"), 5);
+    return false;
+  }
+  if (app_.VocabReady == 0) {
+    app_.channel.ShowNotice(1, QStringLiteral("请先等待词汇分析完成"), 3);
+    return false;
+  }
   if (!QFileInfo(path).isFile()) {
     app_.channel.ShowNotice(1, QStringLiteral("播放文件不存在"), 3);
     return false;
@@ -127,7 +136,17 @@ bool LessonMode::OpenLesson(const QString& path) {
     app_.channel.ShowNotice(2, QStringLiteral("本软件不能播放Flash课件。"), 3);
     return false;
   }
-  if (kind != kFileKindAudio) return false;
+  if (kind != kFileKindAudio && kind != kFileKindVideo) {
+    app_.channel.ShowNotice(1, QStringLiteral("这个文件不是课件，不能播放。"), 3);
+    return false;
+  }
+  // A video lesson plays in the video area with the program's subtitles
+  // over the picture; a sound lesson binds no window (a cover picture in an
+  // MP3 would otherwise open a window of its own).
+  const bool video = kind == kFileKindVideo;
+  player_->Stop();
+  page_->ShowVideoArea(video);
+  player_->BindWindow(video ? page_->videoOutput()->winId() : 0);
   page_->ShowWordPanel();
   loop_->OpenMedium(path);
   return true;

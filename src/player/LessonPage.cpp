@@ -62,6 +62,8 @@ QIcon IconOfImage(int image) {
       return style->standardIcon(QStyle::SP_DirClosedIcon);
     case kImageOpenFolder:
       return style->standardIcon(QStyle::SP_DirOpenIcon);
+    case kImageVideo:
+      return style->standardIcon(QStyle::SP_DriveDVDIcon);
     case kFileKindAudio:
       return style->standardIcon(QStyle::SP_MediaVolume);
     case kFileKindFlash:
@@ -95,8 +97,11 @@ LessonPage::LessonPage(LessonLibrary& library, CommandRouter& router, QWidget* p
   setObjectName(QStringLiteral("lessonPage"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
-  layout->addWidget(splitter);
+  // The lesson (tree, video, text) or, in its place, a Flash lesson.
+  body_ = new QStackedWidget(this);
+  layout->addWidget(body_);
+  auto* splitter = new QSplitter(Qt::Horizontal, body_);
+  body_->addWidget(splitter);
 
   left_ = new QStackedWidget(splitter);
   tree_ = new QTreeWidget(left_);
@@ -110,18 +115,34 @@ LessonPage::LessonPage(LessonLibrary& library, CommandRouter& router, QWidget* p
   wordPanel_ = ReadOnlyText(QStringLiteral("lineWordPanel"), left_);
   left_->addWidget(wordPanel_);
 
-  text_ = ReadOnlyText(QStringLiteral("lessonText"), splitter);
+  // A video lesson shows its picture above the lesson text; a sound lesson
+  // leaves the whole height to the text.
+  centre_ = new QSplitter(Qt::Vertical, splitter);
+  centre_->setObjectName(QStringLiteral("lessonCentre"));
+  centre_->setChildrenCollapsible(false);
+  video_ = new QWidget(centre_);
+  video_->setObjectName(QStringLiteral("videoOutput"));
+  // The player draws into this window's own native window, and clicks over
+  // the picture come back to it (the player takes no mouse input).
+  video_->setAttribute(Qt::WA_NativeWindow);
+  video_->setAutoFillBackground(true);
+  video_->setPalette(QPalette(Qt::black));
+  video_->setMinimumHeight(120);
+  video_->setCursor(Qt::PointingHandCursor);
+  video_->setToolTip(QStringLiteral("单击画面：暂停／继续"));
+  video_->installEventFilter(this);
+  video_->hide();
+  text_ = ReadOnlyText(QStringLiteral("lessonText"), centre_);
   text_->viewport()->installEventFilter(this);
   text_->installEventFilter(this);
   tree_->installEventFilter(this);
-
-  // The lesson player draws nothing here: lessons in the library are sound.
-  video_ = new QWidget(this);
-  video_->setObjectName(QStringLiteral("videoOutput"));
-  video_->hide();
+  centre_->addWidget(video_);
+  centre_->addWidget(text_);
+  centre_->setStretchFactor(0, 3);
+  centre_->setStretchFactor(1, 2);
 
   splitter->addWidget(left_);
-  splitter->addWidget(text_);
+  splitter->addWidget(centre_);
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 2);
   splitter->setSizes({300, 600});
@@ -175,7 +196,7 @@ void LessonPage::BuildRoots() {
     if (root.path.isEmpty()) {
       for (const QString& path : library_.favourites()) {
         auto* child = new QTreeWidgetItem(item, {QFileInfo(path).fileName()});
-        SetImage(child, GetFileKind(path));
+        SetImage(child, ImageOfFileKind(GetFileKind(path)));
       }
       item->setExpanded(true);
       SetImage(item, kImageOpenFolder);
@@ -403,7 +424,34 @@ void LessonPage::ShowTreeMenu(const QPoint& position) {
   menu.exec(tree_->viewport()->mapToGlobal(position));
 }
 
+void LessonPage::ShowVideoArea(bool shown) {
+  if (shown == video_->isVisible()) return;
+  video_->setVisible(shown);
+  if (shown) {
+    const int height = centre_->height();
+    centre_->setSizes({height * 3 / 5, height - height * 3 / 5});
+  }
+}
+
+void LessonPage::SetFlashPane(QWidget* pane) {
+  if (flash_ != nullptr) body_->removeWidget(flash_);
+  flash_ = pane;
+  if (flash_ != nullptr) body_->addWidget(flash_);
+}
+
+void LessonPage::ShowFlashPane(bool shown) {
+  body_->setCurrentIndex(shown && flash_ != nullptr ? body_->indexOf(flash_) : 0);
+}
+
+bool LessonPage::flashPaneShown() const { return flash_ != nullptr && body_->currentWidget() == flash_; }
+
 bool LessonPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == video_) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) emit videoClicked();
+    if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) emit videoDoubleClicked();
+    return QWidget::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::KeyPress && (watched == text_ || watched == tree_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Space || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||

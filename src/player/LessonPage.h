@@ -1,7 +1,8 @@
 #pragma once
 // The lesson page (CHanZiVoiceDlg): the library tree, the lesson text, the
-// line-word panel in the tree's place while a lesson plays, and the hidden
-// video output. The tree's folders and the library commands come from
+// line-word panel in the tree's place while a lesson plays, the video area
+// above the text while a video lesson plays, and the Flash pane in place of
+// all of them while a Flash lesson plays. The tree's folders and the library commands come from
 // LessonLibrary; opening a lesson and the sentence loop are the owner's,
 // reached through the signals and the LessonPageHost calls.
 
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QMenu;
+class QSplitter;
 class QStackedWidget;
 class QTextEdit;
 class QTimer;
@@ -53,6 +55,14 @@ class LessonPage : public QWidget {
   void ShowLibraryTree();
   void ShowWordPanel();
 
+  // The video area above the lesson text: shown for a video lesson.
+  void ShowVideoArea(bool shown);
+  // The pane that plays Flash lessons (owned by the page once set), shown
+  // in place of the tree and the text.
+  void SetFlashPane(QWidget* pane);
+  void ShowFlashPane(bool shown);
+  bool flashPaneShown() const;
+
   // Timer 110 on an item: open or close a folder.
   void ToggleFolder(QTreeWidgetItem* item);
 
@@ -67,6 +77,9 @@ class LessonPage : public QWidget {
   void keyPressed(int key);
   void textClicked(int position);
   void textReleased();
+  // A click, or a double click, on the video picture.
+  void videoClicked();
+  void videoDoubleClicked();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +100,9 @@ class LessonPage : public QWidget {
 
   LessonLibrary& library_;
   CommandRouter& router_;
+  QStackedWidget* body_ = nullptr;
+  QSplitter* centre_ = nullptr;
+  QWidget* flash_ = nullptr;
   QStackedWidget* left_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QTextEdit* wordPanel_ = nullptr;

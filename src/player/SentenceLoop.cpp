@@ -563,6 +563,8 @@ void SentenceLoop::OnVideoClicked() {
   if (PlayerActive()) timers_.start(kTimerVideoClick, 500);
 }
 
+void SentenceLoop::OnVideoDoubleClicked() { timers_.stop(kTimerVideoClick); }
+
 void SentenceLoop::OnLessonTextClickedAt(int position) {
   if (position < 0 || position > lessonText_.size()) return;
   OnLessonTextClicked(int(QStringView(lessonText_).left(position).count(u'\n')));

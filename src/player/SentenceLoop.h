@@ -138,6 +138,9 @@ class SentenceLoop {
   bool OnKeyPressed(int key);
   // A single click on the video area.
   void OnVideoClicked();
+  // A double click on it: the click it began with is taken back, so a
+  // double click leaves the player as it was.
+  void OnVideoDoubleClicked();
   // Left button pressed on text line `textLine` (0-based, as laid out by the
   // loop) of the lesson text; acts only while click-to-read is on.
   void OnLessonTextClicked(int textLine);

@@ -416,6 +416,13 @@ TEST(SentenceLoopTest, AClickOnTheVideoTogglesPauseHalfASecondLater) {
   rig.Run(500);
   EXPECT_EQ(rig.player.state, kPlayerPlaying);
 
+  // A double click begins with a click; the double click takes it back.
+  rig.loop.OnVideoClicked();
+  rig.Run(100);
+  rig.loop.OnVideoDoubleClicked();
+  rig.Run(1000);
+  EXPECT_EQ(rig.player.state, kPlayerPlaying) << "a double click does nothing";
+
   rig.router.run(kCmdPlayerStop);
   rig.loop.OnVideoClicked();
   EXPECT_FALSE(rig.timers.isRunning(kTimerVideoClick));

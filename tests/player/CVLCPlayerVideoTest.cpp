@@ -1,20 +1,16 @@
-// The video of the player inside the owner's window, on a real X server:
-// the test program starts its own Xvfb and runs its widgets on it. A bound
+// The video of the player inside the owner's window, on a real X server
+// (XvfbEnvironment: the test program starts its own Xvfb). A bound
 // player draws into the window; a player without a window shows no video at
 // all (it opens no window of its own).
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
 
@@ -29,59 +25,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using test::WaitFor;
-
-// An X server of our own for the whole test program, and the application on it.
-class XvfbEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
-    ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is installed by scripts/setup.sh";
-    for (int display = 90 + static_cast<int>(QCoreApplication::applicationPid() % 100); display < 400; ++display) {
-      const QString socket = u"/tmp/.X11-unix/X%1"_s.arg(display);
-      if (QFileInfo::exists(socket) || QFileInfo::exists(u"/tmp/.X%1-lock"_s.arg(display))) continue;
-      server_ = std::make_unique<QProcess>();
-      server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      server_->start(xvfb, {u":%1"_s.arg(display), u"-screen"_s, u"0"_s, u"800x600x24"_s, u"-nolisten"_s, u"tcp"_s});
-      if (!server_->waitForStarted(test::kRealComponentWaitMs)) break;
-      if (WaitForSocket(socket)) {
-        qputenv("DISPLAY", u":%1"_s.arg(display).toLatin1());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        return;
-      }
-      server_->kill();  // another server took the number first
-      server_->waitForFinished(2000);
-    }
-    FAIL() << "could not start Xvfb";
-  }
-
-  void TearDown() override {
-    app_.reset();
-    if (server_ != nullptr && server_->state() != QProcess::NotRunning) {
-      server_->terminate();
-      if (!server_->waitForFinished(3000)) server_->kill();
-    }
-  }
-
- private:
-  bool WaitForSocket(const QString& socket) {
-    QDeadlineTimer deadline(test::kRealComponentWaitMs);
-    while (server_->state() == QProcess::Running && !deadline.hasExpired()) {
-      if (QFileInfo::exists(socket)) return true;
-      server_->waitForFinished(20);
-    }
-    return false;
-  }
-
-  int argc_ = 1;
-  char name_[16] = "qm-tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QProcess> server_;
-  std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kXvfbEnvironment =
-    ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
 
 // The number of distinct colours in the screen area of a widget.
 int ColoursShown(const QWidget& widget) {

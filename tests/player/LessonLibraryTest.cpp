@@ -38,12 +38,13 @@ TEST_F(LessonLibraryTest, FolderListsSubFoldersThenLessonFilesInNameOrder) {
   const QString lessons = MakeFolder(u"lessons"_s);
   MakeFolder(u"lessons/Unit 10"_s);
   MakeFolder(u"lessons/Unit 2"_s);
-  for (const QString& name : {u"b.mp3"_s, u"a.MP3"_s, u"film.mkv"_s, u"film.srt"_s, u"game.swf"_s, u"tool.exe"_s,
-                              u"notes.txt"_s, u"README"_s})
+  for (const QString& name : {u"b.mp3"_s, u"a.MP3"_s, u"film.mkv"_s, u"cartoon.MP4"_s, u"film.srt"_s, u"game.swf"_s,
+                              u"tool.exe"_s, u"notes.txt"_s, u"README"_s})
     folder.write(u"lessons/"_s + name, "x");
-  const QVector<LibraryEntry> expected = {{u"Unit 2"_s, 0}, {u"Unit 10"_s, 0}, {u"a.MP3"_s, 2},
-                                          {u"b.mp3"_s, 2},  {u"game.swf"_s, 6}, {u"tool.exe"_s, 7}};
-  EXPECT_EQ(ListLibraryFolder(lessons), expected) << "video, subtitle and other files are not listed";
+  const QVector<LibraryEntry> expected = {{u"Unit 2"_s, 0},      {u"Unit 10"_s, 0}, {u"a.MP3"_s, 2},
+                                          {u"b.mp3"_s, 2},       {u"cartoon.MP4"_s, kImageVideo}, {u"film.mkv"_s, kImageVideo},
+                                          {u"game.swf"_s, 6},    {u"tool.exe"_s, 7}};
+  EXPECT_EQ(ListLibraryFolder(lessons), expected) << "subtitle and other files are not listed";
   EXPECT_TRUE(ListLibraryFolder(folder.file(u"missing"_s)).isEmpty());
 }
 
@@ -136,6 +137,7 @@ TEST_F(LessonLibraryTest, OnlyImportedRootsCanBeRemoved) {
 TEST_F(LessonLibraryTest, FavouritesRefuseMissingFilesAndTakenNamesAndAreKept) {
   const QString lesson = folder.write(u"a/lesson1.mp3"_s, "x");
   const QString sameName = folder.write(u"b/lesson1.mp3"_s, "x");
+  const QString film = folder.write(u"a/卡通 第一集.mp4"_s, "x");
   {
     LessonLibrary library(folder.paths(), imported, folder.channel());
     EXPECT_FALSE(library.AddFavourite(folder.file(u"a/gone.mp3"_s), 2));
@@ -144,11 +146,13 @@ TEST_F(LessonLibraryTest, FavouritesRefuseMissingFilesAndTakenNamesAndAreKept) {
     EXPECT_EQ(TakeNotice(), QString()) << "only lessons and subtitles";
     EXPECT_TRUE(library.AddFavourite(lesson, 2));
     EXPECT_EQ(TakeNotice(), u"成功加入收藏夹"_s);
+    EXPECT_TRUE(library.AddFavourite(film, kImageVideo)) << "a video lesson is a lesson too";
+    EXPECT_EQ(TakeNotice(), u"成功加入收藏夹"_s);
     EXPECT_FALSE(library.AddFavourite(sameName, 2));
     EXPECT_EQ(TakeNotice(), u"存在同名文件"_s);
   }
   LessonLibrary reopened(folder.paths(), imported, folder.channel());
-  EXPECT_EQ(reopened.favourites(), QStringList{lesson}) << "favourites outlive the run";
+  EXPECT_EQ(reopened.favourites(), (QStringList{lesson, film})) << "favourites outlive the run";
   EXPECT_EQ(reopened.ItemPath(u"我的收藏夹"_s, {u"lesson1.mp3"_s}), lesson);
 }
 

@@ -206,7 +206,7 @@ class LessonPageTest : public WindowFixture {
   QString media_;
 };
 
-TEST_F(LessonPageTest, TheLibraryListsLessonsButNotVideos) {
+TEST_F(LessonPageTest, TheLibraryListsSoundAndVideoLessonsButNotSubtitles) {
   LessonPage& page = *window_->lessonMode().page();
   EXPECT_EQ(window_->pages().page(4), &page);
   QTreeWidgetItem* root = page.RootItem(u"我的资料库"_s);
@@ -217,9 +217,10 @@ TEST_F(LessonPageTest, TheLibraryListsLessonsButNotVideos) {
   QTreeWidgetItem* folder = root->child(0);
   EXPECT_EQ(folder->text(0), u"第一课 问候"_s);
   page.ToggleFolder(folder);
-  ASSERT_EQ(folder->childCount(), 1) << "the video and the subtitle are not listed";
-  EXPECT_EQ(folder->child(0)->text(0), u"lesson1.mp3"_s);
-  EXPECT_EQ(page.ItemPath(folder->child(0)), media_);
+  ASSERT_EQ(folder->childCount(), 2) << "the subtitle is not listed";
+  EXPECT_EQ(folder->child(0)->text(0), u"film.mkv"_s);
+  EXPECT_EQ(folder->child(1)->text(0), u"lesson1.mp3"_s);
+  EXPECT_EQ(page.ItemPath(folder->child(1)), media_);
   page.ToggleFolder(folder);
   EXPECT_FALSE(folder->isExpanded()) << "a second click closes the folder";
 }
@@ -251,6 +252,31 @@ TEST_F(LessonPageTest, MissingFilesAndSubtitlesAreNoticed) {
   std::optional<Notice> notice = app_.channel.TakeNotice();
   ASSERT_TRUE(notice.has_value());
   EXPECT_EQ(notice->text, u"播放文件不存在"_s);
+
+  // Every refusal says why.
+  struct Refusal {
+    const char* name;
+    int taskIdle;
+    int vocabReady;
+    QString file;
+    QString notice;
+  };
+  const QString program = folder_.write(u"我的资料库/setup.exe"_s, "MZ");
+  const Refusal refusals[] = {
+      {"a background task runs", 0, 1, media_, u"有任务在进行中"_s},
+      {"the words are being analysed", 1, 0, media_, u"请先等待词汇分析完成"_s},
+      {"not a lesson", 1, 1, program, u"这个文件不是课件，不能播放。"_s},
+  };
+  for (const Refusal& refusal : refusals) {
+    app_.TaskIdle = refusal.taskIdle;
+    app_.VocabReady = refusal.vocabReady;
+    EXPECT_FALSE(lesson.OpenLesson(refusal.file)) << refusal.name;
+    notice = app_.channel.TakeNotice();
+    EXPECT_EQ(notice ? notice->text : QString(), refusal.notice) << refusal.name;
+    EXPECT_TRUE(app_.currentMediaPath.isEmpty()) << refusal.name;
+  }
+  app_.TaskIdle = 1;
+  app_.VocabReady = 1;
 
   QFile::remove(folder_.file(u"我的资料库/第一课 问候/lesson1.srt"_s));
   EXPECT_TRUE(lesson.OpenLesson(media_)) << "the medium plays without subtitles";
