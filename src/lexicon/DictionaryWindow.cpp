@@ -1,11 +1,13 @@
 #include "lexicon/DictionaryWindow.h"
 
 #include <QChildEvent>
+#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
-#include <QWebEngineHistory>
-#include <QWebEngineView>
+
+#include "web/WebModule.h"
+#include "web/WebViews.h"
 
 namespace qm {
 namespace {
@@ -29,43 +31,50 @@ DictionaryWindow::DictionaryWindow(QWidget* parent) : QWidget(parent, Qt::Window
   forward_ = Button(QStyle::SP_ArrowForward, QStringLiteral("前进"), this);
   // Nothing to go back to is not an error worth showing.
   connect(back_, &QToolButton::clicked, this, [this] {
-    if (browser_ && browser_->history()->canGoBack()) browser_->back();
+    if (browser_) browser_->Back();
   });
   connect(refresh_, &QToolButton::clicked, this, [this] {
-    if (browser_) browser_->reload();
+    if (browser_) browser_->Reload();
   });
   connect(forward_, &QToolButton::clicked, this, [this] {
-    if (browser_ && browser_->history()->canGoForward()) browser_->forward();
+    if (browser_) browser_->Forward();
   });
   LayOut();
 }
 
 void DictionaryWindow::EnsureBrowser() {
   if (browser_) return;
-  browser_ = new QWebEngineView(this);
-  browser_->setObjectName(QStringLiteral("dictionaryBrowser"));
-  browser_->setContextMenuPolicy(Qt::NoContextMenu);
-  connect(browser_, &QWebEngineView::loadFinished, this, &DictionaryWindow::pageLoaded);
+  browser_ = WebModule::Get().CreateHtmlView(this);
+  if (!browser_) return;
+  QWidget* view = browser_->widget();
+  view->setObjectName(QStringLiteral("dictionaryBrowser"));
+  view->setContextMenuPolicy(Qt::NoContextMenu);
+  browser_->onLoadFinished = [this](bool ok) { emit pageLoaded(ok); };
   // The page is drawn by a child the engine makes later; a right press on
   // any of them closes the window.
-  browser_->installEventFilter(this);
+  view->installEventFilter(this);
   LayOut();
-  browser_->show();
+  view->show();
 }
 
 void DictionaryWindow::ShowAddress(const QRect& geometry, const QUrl& address) {
   EnsureBrowser();
+  if (!browser_) {
+    // No browser engine here: the desktop's browser shows the page.
+    QDesktopServices::openUrl(address);
+    return;
+  }
   setGeometry(geometry);
   showNormal();
   raise();
-  browser_->setUrl(address);
+  browser_->Navigate(address);
 }
 
 void DictionaryWindow::LayOut() {
   back_->move(10, 0);
   refresh_->move(60, 0);
   forward_->move(110, 0);
-  if (browser_) browser_->setGeometry(0, 30, width(), qMax(0, height() - 30));
+  if (browser_) browser_->widget()->setGeometry(0, 30, width(), qMax(0, height() - 30));
 }
 
 void DictionaryWindow::resizeEvent(QResizeEvent* event) {

@@ -1,15 +1,17 @@
 #pragma once
 // The dictionary window (CMiniHtmlDlg): one small browser window shared by
 // every look-up, with back, refresh and forward buttons. The browser engine
-// is heavy to start, so it is made at the first look-up, never at start-up.
+// is heavy to start, so it is made at the first look-up, never at start-up;
+// without the web module the address opens in the desktop's browser.
 
 #include <QUrl>
 #include <QWidget>
 
 class QToolButton;
-class QWebEngineView;
 
 namespace qm {
+
+class HtmlView;
 
 class DictionaryWindow : public QWidget {
   Q_OBJECT
@@ -20,7 +22,7 @@ class DictionaryWindow : public QWidget {
   // Places the window, shows it normally and goes to the address.
   void ShowAddress(const QRect& geometry, const QUrl& address);
   // The browser, null until the first look-up.
-  QWebEngineView* browser() const { return browser_; }
+  HtmlView* browser() const { return browser_; }
 
  signals:
   void pageLoaded(bool ok);
@@ -37,7 +39,7 @@ class DictionaryWindow : public QWidget {
   QToolButton* back_ = nullptr;
   QToolButton* refresh_ = nullptr;
   QToolButton* forward_ = nullptr;
-  QWebEngineView* browser_ = nullptr;
+  HtmlView* browser_ = nullptr;
 };
 
 }  // namespace qm

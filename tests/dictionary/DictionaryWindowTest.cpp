@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEngineView>
 
 #include "lexicon/DictionaryWindow.h"
+#include "web/WebViews.h"
 
 namespace qm {
 namespace {
@@ -31,14 +31,14 @@ TEST(DictionaryWindowTest, BrowserIsMadeAtTheFirstLookUpAndShowsTheLocalPage) {
   window.ShowAddress(QRect(200, 100, 700, 500), QUrl::fromLocalFile(page.fileName()));
   ASSERT_NE(window.browser(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 30000)) << "the page never loaded";
-  EXPECT_EQ(window.browser()->title(), u"apple"_s);
+  EXPECT_EQ(window.browser()->Title(), u"apple"_s);
   EXPECT_TRUE(window.isVisible());
 
   // The layout: three 24 x 24 buttons on top, the browser under them.
   const QList<QToolButton*> buttons = window.findChildren<QToolButton*>();
   ASSERT_EQ(buttons.size(), 3);
   for (const QToolButton* button : buttons) EXPECT_EQ(button->size(), QSize(24, 24));
-  EXPECT_EQ(window.browser()->geometry(), QRect(0, 30, window.width(), window.height() - 30));
+  EXPECT_EQ(window.browser()->widget()->geometry(), QRect(0, 30, window.width(), window.height() - 30));
 }
 
 }  // namespace
@@ -48,7 +48,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -1,0 +1,47 @@
+#pragma once
+// What the program asks of a browser page. The browser engine lives in the
+// web module (loaded by WebModule at the first page the pupil opens), so the
+// program pays nothing for it at start-up. These are plain interfaces: the
+// module's widgets implement them and are owned by the parent they are
+// given, like any widget.
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+namespace qm {
+
+// A page of the dictionary window or the exercise pages.
+class HtmlView {
+ public:
+  virtual ~HtmlView() = default;
+  virtual QWidget* widget() = 0;
+  virtual void Navigate(const QUrl& address) = 0;
+  virtual void Back() = 0;      // nothing when there is nothing to go back to
+  virtual void Forward() = 0;   // nothing when there is nothing to go forward to
+  virtual void Reload() = 0;
+  virtual QString Title() const = 0;
+  virtual QUrl Url() const = 0;
+
+  // Set by the owner: a page has finished loading (false when it failed).
+  std::function<void(bool ok)> onLoadFinished;
+};
+
+// The Flash pane: a page hosting the Flash emulator that plays one .swf.
+class FlashView {
+ public:
+  virtual ~FlashView() = default;
+  virtual QWidget* widget() = 0;
+  // Plays the movie; onMovieLoaded reports the outcome.
+  virtual void Load(const QString& swfPath) = 0;
+  // A blank page: the movie stops.
+  virtual void Clear() = 0;
+
+  // Set by the owner: the movie plays (ok) or the emulator's message why not.
+  std::function<void(bool ok, const QString& message)> onMovieLoaded;
+};
+
+}  // namespace qm
