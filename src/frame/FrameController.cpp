@@ -55,7 +55,9 @@ FrameController::FrameController(CZAZedIzApp& app, TimerHost& timers, FrameView&
 void FrameController::Start() {
   timers_.start(kTimerTextChannels, 100);
   timers_.start(kTimerNotices, 100);
-  timers_.start(kTimerShowFrame, 300);
+  // The frame is whole once Start returns; waiting before showing it would
+  // only keep the pupil looking at nothing.
+  timers_.start(kTimerShowFrame, 0);
 }
 
 void FrameController::OnTimer(int id) {

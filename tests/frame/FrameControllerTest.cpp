@@ -284,16 +284,19 @@ TEST(LineCounterText, CountsFromOneAndReadsZeroForAnEmptyScript) {
 
 // --- Start-up ---------------------------------------------------------------------------------
 
-TEST_F(FrameControllerTest, StartRunsTheChannelTimersAndShowsTheFrameAfter300Ms) {
+// From Start to the second start-up step: the frame shows at once (1 ms on
+// the manual clock), the second step a second later.
+constexpr int kUntilSecondStartup = 1001;
+
+TEST_F(FrameControllerTest, StartRunsTheChannelTimersAndShowsTheFrameOnceTheEventLoopRuns) {
   frame.Start();
   EXPECT_EQ(timers.dueIn(kTimerTextChannels), 100);
   EXPECT_EQ(timers.dueIn(kTimerNotices), 100);
-  EXPECT_EQ(timers.dueIn(kTimerShowFrame), 300);
+  EXPECT_LE(timers.dueIn(kTimerShowFrame), 1) << "at once (the manual clock's shortest wait is 1 ms)";
   EXPECT_FALSE(timers.isRunning(kTimerSecondStartup));
+  EXPECT_TRUE(view.calls.empty()) << "shown from the event loop, not by Start";
 
-  timers.advance(299);
-  EXPECT_TRUE(view.calls.empty());
-  timers.advance(1);
+  timers.advance(timers.dueIn(kTimerShowFrame));
   EXPECT_EQ(view.calls, Calls{u"ShowMaximised"_s});
   EXPECT_FALSE(timers.isRunning(kTimerShowFrame)) << "runs once";
   EXPECT_EQ(timers.dueIn(kTimerSecondStartup), 1000);
@@ -332,7 +335,7 @@ TEST_F(FrameControllerTest, TheSecondStartUpStepRunsItsStepsInOrder) {
   frame.writeLauncher = [this] { view.log(u"writeLauncher"_s); };
 
   frame.Start();
-  timers.advance(1300);
+  timers.advance(kUntilSecondStartup);
 
   // The start-up notice may already be on show; it is looked at below.
   Calls steps;
@@ -389,7 +392,7 @@ TEST_F(FrameControllerTest, SpeedsNeverChosenKeepTheBoxesInitialText) {
   app.settings.wordSpeedName.clear();
   app.settings.exampleSpeedName.clear();
   frame.Start();
-  timers.advance(1300);
+  timers.advance(kUntilSecondStartup);
   for (const QString& call : view.calls) {
     EXPECT_FALSE(call.startsWith(u"SetComboText 32901"_s)) << call.toStdString();
     EXPECT_FALSE(call.startsWith(u"SetComboText 32944"_s)) << call.toStdString();
@@ -406,7 +409,7 @@ TEST_F(FrameControllerTest, FailedVoicesAndNoConnectionLeaveTheirFlagsAtZero) {
   app.InternetOnline = 1;
 
   frame.Start();
-  timers.advance(1300);
+  timers.advance(kUntilSecondStartup);
   EXPECT_EQ(app.VoicesReady.load(), 0);
   EXPECT_EQ(app.InternetOnline.load(), 0);
   EXPECT_EQ(view.starting(u"SetUpDesktopWindows"_s), Calls{u"SetUpDesktopWindows 40 #996633"_s});
