@@ -76,23 +76,27 @@ TEST(ProgramSmokeTest, StartsShowsRibbonAndStatusLineAndQuits) {
   EXPECT_FALSE(QFileInfo::exists(folder.file(u"AppData/UserData/UI.data"_s)));
 }
 
-TEST(ProgramSmokeTest, OpensALessonFromTheCommandLineAndHighlightsALine) {
-  TestProgramFolder folder;
-  QTemporaryDir scratch;
-  const QString media = MakeLesson(folder);
-  ASSERT_FALSE(media.isEmpty());
-  const QString shot = scratch.filePath(u"lesson.png"_s);
-  ASSERT_EQ(RunProgram(folder, scratch, {u"--open"_s, media, u"--quit-after"_s, u"3000"_s, u"--screenshot"_s, shot}), 0);
+TEST(ProgramSmokeTest, OpensASoundOrVideoLessonFromTheCommandLineAndHighlightsALine) {
+  for (const QString& name : {u"lesson1.mp3"_s, u"cartoon 1.mp4"_s}) {
+    SCOPED_TRACE(name.toStdString());
+    TestProgramFolder folder;
+    QTemporaryDir scratch;
+    const QString media = MakeLesson(folder, name);
+    ASSERT_FALSE(media.isEmpty());
+    const QString shot = scratch.filePath(u"lesson.png"_s);
+    ASSERT_EQ(RunProgram(folder, scratch, {u"--open"_s, media, u"--quit-after"_s, u"3000"_s, u"--screenshot"_s, shot}),
+              0);
 
-  const QImage image(shot);
-  ASSERT_FALSE(image.isNull());
-  // The current line is drawn in the highlight green, in the lesson text
-  // (the right part of the page).
-  int green = 0;
-  for (int y = 100; y < image.height() - 30; ++y)
-    for (int x = image.width() / 4; x < image.width(); ++x)
-      if (Distance(image.pixel(x, y), qRgb(0x00, 0xCD, 0x00)) < 90) ++green;
-  EXPECT_GT(green, 30) << "no highlighted line";
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    // The current line is drawn in the highlight green, in the lesson text
+    // (the right part of the page).
+    int green = 0;
+    for (int y = 100; y < image.height() - 30; ++y)
+      for (int x = image.width() / 4; x < image.width(); ++x)
+        if (Distance(image.pixel(x, y), qRgb(0x00, 0xCD, 0x00)) < 90) ++green;
+    EXPECT_GT(green, 30) << "no highlighted line";
+  }
 }
 
 TEST(ProgramSmokeTest, WordListFromAFileOnTheStudyPage) {
