@@ -137,6 +137,7 @@ AppPaths AppPaths::Build(const QString& folder, const QString& userRoot, const Q
 
   p.ffmpeg = reference(u"AppData/Tools/ffmpeg");
   p.wkhtmltopdf = reference(u"AppData/Tools/wkhtmltopdf");
+  p.flashEmulatorFolder = reference(u"AppData/Tools/ruffle/");
   p.pdfShHtml = written(u"AppData/Common/pdfsh.html");
   p.htmlForMedia = reference(u"AppData/Common/HtmlForMedia.html");
 

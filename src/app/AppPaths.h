@@ -144,6 +144,7 @@ struct AppPaths {
   // Converters and document templates.
   QString ffmpeg;
   QString wkhtmltopdf;
+  QString flashEmulatorFolder;  // AppData/Tools/ruffle/: ruffle.js and its .wasm files
   QString pdfShHtml;
   QString htmlForMedia;
 

@@ -137,6 +137,7 @@ const std::vector<PathCase>& AllPaths() {
       {&P::gamePicturePattern, u"AppData/Resource/Game/png/GameNo-TempPngNo.png", kWritten},
       {&P::ffmpeg, u"AppData/Tools/ffmpeg", kReference},
       {&P::wkhtmltopdf, u"AppData/Tools/wkhtmltopdf", kReference},
+      {&P::flashEmulatorFolder, u"AppData/Tools/ruffle/", kReference},
       {&P::pdfShHtml, u"AppData/Common/pdfsh.html", kWritten},
       {&P::htmlForMedia, u"AppData/Common/HtmlForMedia.html", kReference},
       {&P::helpPdf, u"Help.pdf", kReference},
@@ -185,7 +186,7 @@ TEST(AppPaths, FolderPathsEndWithASlashAndFilePathsDoNot) {
   EXPECT_EQ(folders, (QStringList{u"AppData/Temp/"_s, u"AppData/Temp/png/"_s, u"AppData/Resource/Test/png/"_s,
                                   u"AppData/Resource/Game/png/"_s, u"用户课件/"_s, u"我的资料库/"_s,
                                   u"AppData/Tools/model/"_s, u"AppData/Media/Sentence/"_s, u"AppData/Temp/MP3/"_s,
-                                  u"MP3Res/"_s, u"GIFRes/"_s}));
+                                  u"MP3Res/"_s, u"GIFRes/"_s, u"AppData/Tools/ruffle/"_s}));
 }
 
 TEST(AppPaths, TemporaryFoldersAreTheFourEmptiedAtExit) {
