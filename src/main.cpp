@@ -19,7 +19,6 @@
 #include "app/SingleInstance.h"
 #include "frame/FrameController.h"
 #include "frame/MainWindow.h"
-#include "player/FlashPane.h"
 #include "player/LessonMode.h"
 #include "player/LessonPage.h"
 #include "study/WordList.h"
@@ -115,10 +114,6 @@ bool SaveScreenshots(qm::MainWindow& window, const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The dictionary window's browser engine needs this before Qt starts.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  // The Flash pane's own address scheme must be known before the engine starts.
-  qm::RegisterFlashScheme();
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("QMSchoolEnglish"));
   QApplication::setApplicationName(QStringLiteral("QMSchoolEnglish"));

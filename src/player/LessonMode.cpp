@@ -28,6 +28,8 @@
 #include "script/ScriptLoader.h"
 #include "script/SubtitleText.h"
 #include "script/SubtitleWriters.h"
+#include "web/WebModule.h"
+#include "web/WebViews.h"
 
 namespace qm {
 namespace {
@@ -101,6 +103,10 @@ LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameServices& f
   connect(page_, &LessonPage::textReleased, this, [this] { ShowWordMenu(); });
   connect(page_, &LessonPage::videoClicked, this, [this] { loop_->OnVideoClicked(); });
   connect(page_, &LessonPage::videoDoubleClicked, this, [this] { loop_->OnVideoDoubleClicked(); });
+  connect(page_, &LessonPage::flashLeft, this, [this] {
+    LeaveFlashLesson();
+    page_->ShowLibraryTree();
+  });
   page_->lessonText()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(page_->lessonText(), &QTextEdit::customContextMenuRequested, this, [this](const QPoint& at) {
     ShowPlayerMenu(page_->lessonText()->viewport()->mapToGlobal(at));
@@ -132,10 +138,7 @@ bool LessonMode::OpenLesson(const QString& path) {
     return false;
   }
   const int kind = GetFileKind(path);
-  if (kind == kFileKindFlash) {
-    app_.channel.ShowNotice(2, QStringLiteral("本软件不能播放Flash课件。"), 3);
-    return false;
-  }
+  if (kind == kFileKindFlash) return OpenFlashLesson(path);
   if (kind != kFileKindAudio && kind != kFileKindVideo) {
     app_.channel.ShowNotice(1, QStringLiteral("这个文件不是课件，不能播放。"), 3);
     return false;
@@ -145,11 +148,43 @@ bool LessonMode::OpenLesson(const QString& path) {
   // MP3 would otherwise open a window of its own).
   const bool video = kind == kFileKindVideo;
   player_->Stop();
+  LeaveFlashLesson();
   page_->ShowVideoArea(video);
   player_->BindWindow(video ? page_->videoOutput()->winId() : 0);
   page_->ShowWordPanel();
   loop_->OpenMedium(path);
   return true;
+}
+
+bool LessonMode::OpenFlashLesson(const QString& path) {
+  if (flash_ == nullptr) {
+    flash_ = WebModule::Get().CreateFlashView(app_.paths.flashEmulatorFolder, page_);
+    if (flash_ == nullptr) {
+      app_.channel.ShowNotice(1, QStringLiteral("没有安装网页组件，不能播放Flash课件。"), 5);
+      return false;
+    }
+    // The pane shows the emulator's own explanation; the notice only points
+    // the pupil to it.
+    flash_->onMovieLoaded = [this](bool ok, const QString&) {
+      if (!ok) app_.channel.ShowNotice(1, QStringLiteral("这个Flash课件不能播放。"), 3);
+    };
+    page_->SetFlashPane(flash_->widget());
+  }
+  // A Flash lesson has no player, text or subtitles: the lesson before ends.
+  player_->Stop();
+  timers_->stop(kTimerLessonTick);
+  loop_->ResetLesson();
+  app_.currentMediaPath.clear();
+  page_->ShowVideoArea(false);
+  page_->ShowFlashPane(true);
+  flash_->Load(path);
+  return true;
+}
+
+void LessonMode::LeaveFlashLesson() {
+  if (flash_ == nullptr || !page_->flashPaneShown()) return;
+  flash_->Clear();
+  page_->ShowFlashPane(false);
 }
 
 bool LessonMode::LoadScriptForMedium() {

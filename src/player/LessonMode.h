@@ -24,6 +24,7 @@ class FrameServices;
 class LessonLibrary;
 class LessonPage;
 class LessonTextAdapter;
+class FlashView;
 class ProgramSubtitleWriter;
 class QtTimerHost;
 class SentenceLoop;
@@ -58,6 +59,9 @@ class LessonMode : public QObject {
   std::function<void()> scriptLoaded;
   LessonTextAdapter& textView() { return *textView_; }
 
+  // The Flash pane, null until the first Flash lesson.
+  FlashView* flash() const { return flash_; }
+
   // The subtitle files found for the open lesson, for the stream chooser.
   const SubtitleCandidates& candidates() const { return candidates_; }
   // A stream of the chooser (row index): reloads the lesson's script from it.
@@ -65,6 +69,10 @@ class LessonMode : public QObject {
 
  private:
   void RegisterCommands();
+  // Kind 6: the movie plays in the Flash pane in place of the lesson.
+  bool OpenFlashLesson(const QString& path);
+  // The Flash pane, if shown, stops and gives the page back to the lesson.
+  void LeaveFlashLesson();
   bool LoadScriptForMedium();
   void WriteProgramSubtitles(int offsetMs);
   void ShowSubtitleChoice();
@@ -85,6 +93,7 @@ class LessonMode : public QObject {
   std::unique_ptr<LessonTextAdapter> textView_;
   std::unique_ptr<SentenceLoop> loop_;
   LessonPage* page_ = nullptr;
+  FlashView* flash_ = nullptr;  // owned by the page
   SubtitleCandidates candidates_;
   QStringList subtitleTracks_;  // "name::id" of the open medium
   int exportLayout_ = 1;

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -434,9 +435,28 @@ void LessonPage::ShowVideoArea(bool shown) {
 }
 
 void LessonPage::SetFlashPane(QWidget* pane) {
-  if (flash_ != nullptr) body_->removeWidget(flash_);
-  flash_ = pane;
-  if (flash_ != nullptr) body_->addWidget(flash_);
+  if (flash_ != nullptr) {
+    body_->removeWidget(flash_);
+    flash_->deleteLater();
+    flash_ = nullptr;
+  }
+  if (pane == nullptr) return;
+  // The movie takes the whole page; a bar above it leads back to the library.
+  flash_ = new QWidget(body_);
+  flash_->setObjectName(QStringLiteral("flashArea"));
+  auto* layout = new QVBoxLayout(flash_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* back = new QToolButton(flash_);
+  back->setObjectName(QStringLiteral("leaveFlash"));
+  back->setText(QStringLiteral("返回课程列表"));
+  back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+  connect(back, &QToolButton::clicked, this, [this] { emit flashLeft(); });
+  layout->addWidget(back, 0, Qt::AlignLeft);
+  pane->setParent(flash_);
+  layout->addWidget(pane, 1);
+  body_->addWidget(flash_);
 }
 
 void LessonPage::ShowFlashPane(bool shown) {

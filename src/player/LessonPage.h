@@ -57,8 +57,9 @@ class LessonPage : public QWidget {
 
   // The video area above the lesson text: shown for a video lesson.
   void ShowVideoArea(bool shown);
-  // The pane that plays Flash lessons (owned by the page once set), shown
-  // in place of the tree and the text.
+  // The pane that plays Flash lessons (owned by the page once set, under a
+  // bar whose button leads back to the library), shown in place of the tree
+  // and the text.
   void SetFlashPane(QWidget* pane);
   void ShowFlashPane(bool shown);
   bool flashPaneShown() const;
@@ -80,6 +81,8 @@ class LessonPage : public QWidget {
   // A click, or a double click, on the video picture.
   void videoClicked();
   void videoDoubleClicked();
+  // The pupil leaves the Flash lesson for the library.
+  void flashLeft();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

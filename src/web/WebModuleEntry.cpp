@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QOpenGLContext>
 
+#include "web/FlashPane.h"
 #include "web/WebHtmlView.h"
 
 // Qt's shared context, the one the engine looks for.
@@ -18,6 +19,8 @@ void PrepareEngine() {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
+  // Custom schemes must be known before the engine starts.
+  qm::RegisterFlashScheme();
   if (qt_gl_global_share_context() == nullptr) {
     auto* context = new QOpenGLContext(QCoreApplication::instance());
     context->create();
@@ -32,3 +35,7 @@ extern "C" Q_DECL_EXPORT qm::HtmlView* qm_web_create_html_view(QWidget* parent) 
   return new qm::WebHtmlView(parent);
 }
 
+extern "C" Q_DECL_EXPORT qm::FlashView* qm_web_create_flash_view(const QString& emulatorFolder, QWidget* parent) {
+  PrepareEngine();
+  return new qm::FlashPane(emulatorFolder, parent);
+}

@@ -15,11 +15,13 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "LessonFixture.h"
 #include "TestProgramFolder.h"
 #include "Waits.h"
+#include "TestSwf.h"
 #include "WindowFixture.h"
 #include "app/CZAZedIzApp.h"
 #include "app/CommandTable.h"
@@ -29,12 +31,14 @@
 #include "frame/ModePages.h"
 #include "frame/RibbonBar.h"
 #include "lexicon/PlaylistPage.h"
+#include "player/CVLCPlayer.h"
 #include "player/LessonMode.h"
 #include "study/WordList.h"
 #include "study/WordListMode.h"
 #include "study/WordListPage.h"
 #include "study/WordListPane.h"
 #include "player/LessonPage.h"
+#include "web/WebViews.h"
 #include "player/LyricsWindow.h"
 
 namespace qm::test {
@@ -243,6 +247,48 @@ TEST_F(LessonPageTest, OpeningALessonPlaysItLineByLineWithRealLibvlc) {
   EXPECT_TRUE(QTest::qWaitFor([this] { return window_->frameStatusBar().lineText() == u"第2句/共2句"_s; },
                                kRealComponentWaitMs))
       << window_->frameStatusBar().lineText().toStdString();
+}
+
+TEST_F(LessonPageTest, AFlashLessonPlaysInThePaneInPlaceOfTheLessonAndLeavesForTheLibrary) {
+  const QString emulator = QStringLiteral(QM_PROGRAM_DIR "/AppData/Tools/ruffle");
+  if (!QFileInfo::exists(emulator + u"/ruffle.js"_s))
+    GTEST_SKIP() << "the Flash emulator is not in the build (scripts/setup.sh installs it)";
+  // The test's program folder gets the emulator of the build.
+  QDir().mkpath(app_.paths.flashEmulatorFolder);
+  for (const QFileInfo& file : QDir(emulator).entryInfoList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(file.filePath(), app_.paths.flashEmulatorFolder + file.fileName()));
+  const QString movie = folder_.write(u"我的资料库/动画/第一课.swf"_s, TinySwf());
+
+  LessonMode& lesson = window_->lessonMode();
+  ASSERT_TRUE(lesson.OpenLesson(media_));
+  ASSERT_TRUE(lesson.OpenLesson(movie));
+  ASSERT_NE(lesson.flash(), nullptr) << "the web module made the pane";
+  std::optional<bool> plays;
+  const auto shown = lesson.flash()->onMovieLoaded;
+  lesson.flash()->onMovieLoaded = [&](bool ok, const QString& message) {
+    plays = ok;
+    shown(ok, message);
+  };
+  EXPECT_TRUE(lesson.page()->flashPaneShown());
+  EXPECT_TRUE(app_.currentMediaPath.isEmpty()) << "the lesson before has ended";
+  EXPECT_TRUE(lesson.page()->lessonText()->toPlainText().isEmpty());
+  EXPECT_FALSE(lesson.player().IsPlaying());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return plays.has_value(); }, 120000)) << "the emulator never reported";
+  EXPECT_TRUE(*plays) << "the movie plays";
+
+  // The bar above the movie leads back to the library.
+  auto* leave = lesson.page()->findChild<QToolButton*>(u"leaveFlash"_s);
+  ASSERT_NE(leave, nullptr);
+  leave->click();
+  EXPECT_FALSE(lesson.page()->flashPaneShown());
+  EXPECT_TRUE(lesson.page()->tree()->isVisibleTo(lesson.page()));
+
+  // A sound lesson after a movie takes the page back too.
+  ASSERT_TRUE(lesson.OpenLesson(movie));
+  EXPECT_TRUE(lesson.page()->flashPaneShown());
+  ASSERT_TRUE(lesson.OpenLesson(media_));
+  EXPECT_FALSE(lesson.page()->flashPaneShown());
+  EXPECT_EQ(app_.currentMediaPath, media_);
 }
 
 TEST_F(LessonPageTest, MissingFilesAndSubtitlesAreNoticed) {

@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "web/WebViews.h"
+
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -29,7 +31,7 @@ class FlashRequestGuard;
 // the QApplication is constructed.
 void RegisterFlashScheme();
 
-class FlashPane : public QWidget {
+class FlashPane final : public QWidget, public FlashView {
   Q_OBJECT
 
  public:
@@ -47,9 +49,10 @@ class FlashPane : public QWidget {
 
   // Plays the movie at swfPath, replacing the one shown. The outcome comes
   // with movieLoaded.
-  void Load(const QString& swfPath);
+  void Load(const QString& swfPath) override;
   // A blank pane; the movie stops and can no longer be read by the page.
-  void Clear();
+  void Clear() override;
+  QWidget* widget() override { return this; }
 
   // True when the emulator's files are in the folder given.
   bool EmulatorInstalled() const;

@@ -1,4 +1,4 @@
-#include "player/FlashPane.h"
+#include "web/FlashPane.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -362,6 +362,7 @@ void FlashPane::OnPageReport(const QString& nonce, bool ok, const QString& messa
   state_ = ok ? State::Loaded : State::Failed;
   message_ = ok ? QString() : message;
   emit movieLoaded(ok, message_);
+  if (onMovieLoaded) onMovieLoaded(ok, message_);
 }
 
 }  // namespace qm
