@@ -9,6 +9,8 @@ packages=(
   # Qt 6: widgets, WebEngine, SVG
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   qt6-svg-dev qt6-l10n-tools libgl-dev
+  # Qt's own texts (file dialogs, standard buttons) in Chinese
+  qt6-translations-l10n
   # media playback; libvlc-bin makes libvlc's plugin cache, without which
   # every player start opens all of libvlc's plugins
   libvlc-dev vlc-plugin-base vlc-plugin-video-output libvlc-bin

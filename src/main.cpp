@@ -15,6 +15,7 @@
 #include "app/AppPaths.h"
 #include "app/CZAZedIzApp.h"
 #include "app/ProgramFolder.h"
+#include "app/QtTranslations.h"
 #include "app/SettingsAutosave.h"
 #include "app/SingleInstance.h"
 #include "frame/FrameController.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("QMSchoolEnglish"));
   QApplication::setApplicationName(QStringLiteral("QMSchoolEnglish"));
+  qm::InstallQtChineseTranslations(application);
   const Options options = ParseOptions(QApplication::arguments(), true);
 
   const qm::AppPaths paths = qm::PathsForProgramFolder(qm::ResolveProgramFolder(options.dataDir), qm::DefaultOutputFolder());

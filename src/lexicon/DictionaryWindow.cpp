@@ -23,6 +23,16 @@ QToolButton* Button(QStyle::StandardPixmap icon, const QString& tip, QWidget* pa
 
 }  // namespace
 
+QString DictionaryWindow::OfflinePage() {
+  return QStringLiteral(
+      "<html><head><meta charset=\"utf-8\"><title>无法打开在线词典</title></head>"
+      "<body style=\"font-family: sans-serif; margin: 24px; color: #333\">"
+      "<h2>无法打开在线词典</h2>"
+      "<p>电脑现在没有连上网络，或者词典网站暂时打不开。</p>"
+      "<p>请检查网络，然后点击上面的“刷新”按钮再试一次。</p>"
+      "</body></html>");
+}
+
 DictionaryWindow::DictionaryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("dictionaryWindow"));
   setWindowTitle(QStringLiteral("查字典"));
@@ -34,7 +44,14 @@ DictionaryWindow::DictionaryWindow(QWidget* parent) : QWidget(parent, Qt::Window
     if (browser_) browser_->Back();
   });
   connect(refresh_, &QToolButton::clicked, this, [this] {
-    if (browser_) browser_->Reload();
+    if (!browser_) return;
+    // On the offline page "刷新" tries the dictionary again.
+    if (showingOfflinePage_) {
+      showingOfflinePage_ = false;
+      browser_->Navigate(address_);
+    } else {
+      browser_->Reload();
+    }
   });
   connect(forward_, &QToolButton::clicked, this, [this] {
     if (browser_) browser_->Forward();
@@ -49,7 +66,17 @@ void DictionaryWindow::EnsureBrowser() {
   QWidget* view = browser_->widget();
   view->setObjectName(QStringLiteral("dictionaryBrowser"));
   view->setContextMenuPolicy(Qt::NoContextMenu);
-  browser_->onLoadFinished = [this](bool ok) { emit pageLoaded(ok); };
+  browser_->onLoadFinished = [this](bool ok) {
+    // The engine's own error page is English and technical; a dictionary
+    // that cannot be reached gets a page the pupil can read.
+    if (!ok && !showingOfflinePage_) {
+      showingOfflinePage_ = true;
+      browser_->ShowHtml(OfflinePage());
+    } else if (ok && showingOfflinePage_ && browser_->Url().scheme() != QLatin1String("data")) {
+      showingOfflinePage_ = false;
+    }
+    emit pageLoaded(ok);
+  };
   // The page is drawn by a child the engine makes later; a right press on
   // any of them closes the window.
   view->installEventFilter(this);
@@ -67,6 +94,8 @@ void DictionaryWindow::ShowAddress(const QRect& geometry, const QUrl& address) {
   setGeometry(geometry);
   showNormal();
   raise();
+  address_ = address;
+  showingOfflinePage_ = false;
   browser_->Navigate(address);
 }
 

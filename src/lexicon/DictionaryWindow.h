@@ -23,6 +23,8 @@ class DictionaryWindow : public QWidget {
   void ShowAddress(const QRect& geometry, const QUrl& address);
   // The browser, null until the first look-up.
   HtmlView* browser() const { return browser_; }
+  // What the window shows when the dictionary cannot be reached.
+  static QString OfflinePage();
 
  signals:
   void pageLoaded(bool ok);
@@ -40,6 +42,8 @@ class DictionaryWindow : public QWidget {
   QToolButton* refresh_ = nullptr;
   QToolButton* forward_ = nullptr;
   HtmlView* browser_ = nullptr;
+  QUrl address_;  // of the last look-up
+  bool showingOfflinePage_ = false;
 };
 
 }  // namespace qm

@@ -16,6 +16,7 @@ class WebHtmlView final : public QWebEngineView, public HtmlView {
   void Back() override;
   void Forward() override;
   void Reload() override { reload(); }
+  void ShowHtml(const QString& html) override { setHtml(html); }
   QString Title() const override { return title(); }
   QUrl Url() const override { return url(); }
 };

@@ -23,6 +23,8 @@ class HtmlView {
   virtual void Back() = 0;      // nothing when there is nothing to go back to
   virtual void Forward() = 0;   // nothing when there is nothing to go forward to
   virtual void Reload() = 0;
+  // Shows a page of the program's own in place of the current one.
+  virtual void ShowHtml(const QString& html) = 0;
   virtual QString Title() const = 0;
   virtual QUrl Url() const = 0;
 

@@ -41,6 +41,26 @@ TEST(DictionaryWindowTest, BrowserIsMadeAtTheFirstLookUpAndShowsTheLocalPage) {
   EXPECT_EQ(window.browser()->widget()->geometry(), QRect(0, 30, window.width(), window.height() - 30));
 }
 
+TEST(DictionaryWindowTest, ADictionaryThatCannotBeReachedShowsAChinesePageAndRefreshTriesAgain) {
+  DictionaryWindow window;
+  // Nothing listens on this port: the look-up fails as it does offline.
+  const QUrl unreachable(u"http://127.0.0.1:9/dict?q=apple"_s);
+  int failures = 0;
+  QObject::connect(&window, &DictionaryWindow::pageLoaded, [&](bool ok) { failures += ok ? 0 : 1; });
+  window.ShowAddress(QRect(200, 100, 700, 500), unreachable);
+  ASSERT_NE(window.browser(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.browser()->Title() == u"无法打开在线词典"_s; }, 30000))
+      << "the engine's own error page stayed: " << window.browser()->Title().toStdString();
+  EXPECT_EQ(failures, 1);
+
+  // "刷新" goes back to the dictionary, which fails again.
+  const QList<QToolButton*> buttons = window.findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 3);
+  buttons[1]->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return failures == 2; }, 30000)) << "刷新 did not try the dictionary again";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.browser()->Title() == u"无法打开在线词典"_s; }, 30000));
+}
+
 }  // namespace
 }  // namespace qm
 
