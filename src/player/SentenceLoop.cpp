@@ -18,6 +18,14 @@ namespace {
 
 QString RepeatNotice(int remaining) { return QStringLiteral("正在复读，还要朗读%1次。").arg(remaining); }
 
+// Said when there is no passage to repeat, with how to choose one.
+const QString kNoPassageNotice = QStringLiteral("请先选择要复读的段落：在课文中用鼠标选中要复读的句子。");
+const QString kNoNewWordsNotice = QStringLiteral("这一课没有生词，按顺序播放。");
+
+// States of a player on its way to playing (the library's opening and buffering).
+constexpr int kPlayerOpening = 1;
+constexpr int kPlayerBuffering = 2;
+
 bool IsFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 }  // namespace
@@ -37,6 +45,22 @@ bool SentenceLoop::HasLine(int line) const { return line >= 0 && line < app_.pla
 
 bool SentenceLoop::HasNewWords(int line) const {
   return line >= 0 && line < int(newWordFlags_.size()) && newWordFlags_[size_t(line)];
+}
+
+bool SentenceLoop::AnyNewWords() const {
+  return std::find(newWordFlags_.begin(), newWordFlags_.end(), true) != newWordFlags_.end();
+}
+
+bool SentenceLoop::canResume() const {
+  const int state = player_.GetState();
+  return state != kPlayerPlaying && state != kPlayerPaused && state != kPlayerOpening && state != kPlayerBuffering &&
+         IsFile(app_.currentMediaPath);
+}
+
+void SentenceLoop::SetNewWordFlags(std::vector<bool> flags) {
+  newWordFlags_ = std::move(flags);
+  noNewWordsTold_ = false;
+  TellNoNewWords();
 }
 
 void SentenceLoop::Notice(int kind, const QString& text, int seconds) { app_.channel.ShowNotice(kind, text, seconds); }
@@ -63,7 +87,9 @@ void SentenceLoop::Register(CommandRouter& router) {
   for (int id = kCmdRepeatFirst; id <= kCmdRepeatLast; ++id) {
     const int count = kParagraphRepeatCounts[id - kCmdRepeatFirst];
     // Items of the "开始复读" menu: without a script there is no passage.
-    router.setCommand(id, [this, count] { StartParagraphRepetition(count); }, loaded);
+    // The chosen count is checked and is the count of the button from then on.
+    router.setCommand(id, [this, count] { ChooseParagraphCount(count); }, loaded,
+                      [this, count] { return paragraphCount_ == count; });
   }
 
   router.setCommand(kCmdSpeakChinese, [this] { ToggleSpeakChinese(); }, [this] { return speechReady(); },
@@ -80,7 +106,10 @@ void SentenceLoop::Register(CommandRouter& router) {
     router.setCommand(id, [this, mode] { SetTextMode(mode); }, {}, [this, mode] { return textMode() == mode; });
 
   router.setCommand(kCmdPlayerStop, [this] { StopPlayback(); }, active);
-  router.setCommand(kCmdPlayerPause, [this] { TogglePause(); }, active, [this] { return player_.IsPaused(); });
+  // A stopped lesson goes on from here too: the button stays pressed while
+  // the lesson stands still, and a click plays it.
+  router.setCommand(kCmdPlayerPause, [this] { TogglePause(); }, [this] { return PlayerActive() || canResume(); },
+                    [this] { return player_.IsPaused() || canResume(); });
   router.setCommand(kCmdPlayerReplay, [this] { Replay(); }, [this] { return IsFile(app_.currentMediaPath); });
 }
 
@@ -96,9 +125,26 @@ void SentenceLoop::SetPauseModeText(const QString& item) {
   pauseLength_ = 0;
 }
 
-void SentenceLoop::ToggleJumpPlay() { app_.settings.jumpPlay = jumpOn() ? 0 : 1; }
+void SentenceLoop::ToggleJumpPlay() {
+  app_.settings.jumpPlay = jumpOn() ? 0 : 1;
+  noNewWordsTold_ = false;
+  TellNoNewWords();
+}
 
-void SentenceLoop::SetJumpMode(int mode) { jumpMode_ = mode == 2 ? 2 : 1; }
+void SentenceLoop::SetJumpMode(int mode) {
+  jumpMode_ = mode == 2 ? 2 : 1;
+  noNewWordsTold_ = false;
+  TellNoNewWords();
+}
+
+// Skipping the lines without new words in a lesson that has none would skip
+// it all: it plays in order, and the pupil is told why, once per choice.
+void SentenceLoop::TellNoNewWords() {
+  if (!jumpOn() || jumpMode_ != 2 || noNewWordsTold_ || !scriptLoaded_) return;
+  if (newWordFlags_.empty() || AnyNewWords()) return;  // not analysed yet, or something to play
+  Notice(3, kNoNewWordsNotice, 5);
+  noNewWordsTold_ = true;
+}
 
 void SentenceLoop::ToggleClickRead() {
   if (clickReadOn_) {
@@ -140,13 +186,35 @@ void SentenceLoop::SetTextMode(int mode) {
   BuildLessonText();
 }
 
-void SentenceLoop::StopPlayback() { player_.Stop(); }
+void SentenceLoop::StopPlayback() {
+  player_.Stop();
+  ForgetPlayback();
+}
 
 void SentenceLoop::TogglePause() {
   if (player_.IsPlaying())
     player_.Pause();
   else if (player_.IsPaused())
     player_.Play();
+  else if (canResume())
+    PlayFromStart();
+}
+
+// A stopped player reports no position and starts again from the beginning.
+// What the loop kept of the line it was on (a repetition waiting for the
+// line's end, a pause, a jump target, a passage) would otherwise act on the
+// new run and throw it back to that line.
+void SentenceLoop::ForgetPlayback() {
+  if (!highlightRange_.isEmpty()) view_.SetNormalFormat(highlightRange_);
+  ClearLineState();
+  if (paragraphActive()) EndParagraphRepetition();
+  app_.playScript.currentLine = 0;
+}
+
+void SentenceLoop::PlayFromStart() {
+  ForgetPlayback();
+  player_.Play();
+  player_.SetRate(rate_);
 }
 
 void SentenceLoop::Replay() {
@@ -188,6 +256,7 @@ void SentenceLoop::ClearLineState() {
 
 void SentenceLoop::ResetLesson() {
   app_.playScript.currentLine = 0;
+  noNewWordsTold_ = false;
   subtitleOffset_ = 0;
   timers_.stop(kTimerSubtitleRefresh);  // a pending rewrite was for the lesson before
   scriptLoaded_ = false;
@@ -310,17 +379,15 @@ void SentenceLoop::ResumeAfterPause(int timerId) {
 void SentenceLoop::Tick() {
   if (!PlayerActive() || !scriptLoaded_ || (!trackingOn_ && playsDone_ >= 1)) return;
 
+  // The count is the number of plays: the passage is heard exactly that
+  // often, and then playback runs on.
   if (paragraphRemaining_ > 0 && player_.GetTime() >= paragraphEnd_) {
-    player_.SeekTo(paragraphStart_);
     --paragraphRemaining_;
     if (paragraphRemaining_ > 0) {
+      player_.SeekTo(paragraphStart_);
       Notice(3, RepeatNotice(paragraphRemaining_), 100);
     } else {
-      Notice(3, RepeatNotice(0), 0);
-      if (paragraphMarked_) {
-        view_.SetNormalFormat(paragraphRange_);
-        paragraphMarked_ = false;
-      }
+      EndParagraphRepetition();
     }
   }
 
@@ -336,6 +403,7 @@ void SentenceLoop::LineStep() {
   PlayScript& script = app_.playScript;
   const int cur = script.currentLine;
   const qint32 t = player_.GetTime();
+  if (t < 0) return;  // no position yet: nothing to follow or to seek from
 
   if (HasLine(cur)) {
     const qint32 end = script.endtime(cur);
@@ -376,6 +444,10 @@ void SentenceLoop::JumpStep(qint32 t) {
   if (n == 0 || !HasLine(cur)) return;
 
   if (jumpMode_ == 2) {
+    if (!AnyNewWords()) {
+      TellNoNewWords();
+      return;
+    }
     const int here = script.FindLineAtTime(t, subtitleOffset_);
     if (here >= 0 && HasNewWords(here)) return;
     for (int j = 0; j < n; ++j) {
@@ -408,7 +480,10 @@ void SentenceLoop::JumpStep(qint32 t) {
 void SentenceLoop::EnterLine(int line) {
   PlayScript& script = app_.playScript;
   script.currentLine = line;
-  if (line != 0) {  // line 0 never arms sentence repetition
+  // Entering a line arms its repetition, line 0 too. Line 0 comes back here
+  // on every tick while current: it is armed once, or its count would start
+  // again at every tick and it would never be heard more than once.
+  if (repeatLine_ != line) {
     playsDone_ = 1;
     repeatLine_ = line;
   }
@@ -459,17 +534,16 @@ void SentenceLoop::OnClickReadTimer() {
 // --- Paragraph repetition ---------------------------------------------------------
 
 void SentenceLoop::BeginRepeat() {
-  if (paragraphActive()) {
+  if (paragraphActive())
     CancelParagraphRepetition(true);
-  } else {
-    const TextRange selection = view_.Selection();
-    const QString selected = lessonText_.mid(selection.start, selection.length());
-    if (!selected.trimmed().isEmpty())
-      StartParagraphRepetition(6);
-    else
-      Notice(1, QStringLiteral("请选择要复读的句子或段落！"), 5);
-  }
+  else
+    StartParagraphRepetition(paragraphCount_);  // without a passage it says how to choose one
   clickReadOn_ = false;
+}
+
+void SentenceLoop::ChooseParagraphCount(int count) {
+  paragraphCount_ = std::max(1, count);
+  StartParagraphRepetition(paragraphCount_);
 }
 
 void SentenceLoop::StartParagraphRepetition(int count) {
@@ -492,7 +566,7 @@ void SentenceLoop::StartParagraphRepetition(int count) {
   const QStringList lines =
       EnglishLinesOf(lessonText_.mid(selection.start, selection.length()), app_.lists.commonHanZi);
   if (lines.isEmpty()) {
-    Notice(1, QStringLiteral("请先选择要复读的段落"), 3);
+    Notice(1, kNoPassageNotice, 5);
     restoreTick();
     return;
   }
@@ -516,6 +590,18 @@ void SentenceLoop::StartParagraphRepetition(int count) {
   player_.Play();
   timers_.start(kTimerLessonTick, 300);
   Notice(3, RepeatNotice(count), 100);
+}
+
+// The last play is done (or the player stopped): the count notice goes, the
+// passage gets its normal look back and the tick its normal pace.
+void SentenceLoop::EndParagraphRepetition() {
+  paragraphRemaining_ = 0;
+  Notice(3, RepeatNotice(0), 0);
+  if (paragraphMarked_) {
+    view_.SetNormalFormat(paragraphRange_);
+    paragraphMarked_ = false;
+  }
+  if (scriptLoaded_) timers_.start(kTimerLessonTick, 200);
 }
 
 void SentenceLoop::CancelParagraphRepetition(bool clearLineWords) {
@@ -588,10 +674,15 @@ void SentenceLoop::OnLessonTextClicked(int textLine) {
 
   clickStart_ = script.starttime(clicked) + subtitleOffset_;
   clickEnd_ = script.endtime(clicked) + subtitleOffset_;
-  if (player_.IsPlaying()) {
-    player_.SeekTo(clickStart_);
-  } else if (player_.IsPaused()) {
+  if (player_.IsPaused()) {
     player_.Play();
+    player_.SeekTo(clickStart_);
+  } else if (player_.IsPlaying()) {
+    player_.SeekTo(clickStart_);
+  } else if (canResume()) {
+    // A stopped lesson goes on from the clicked line; the library takes the
+    // seek once the medium runs.
+    PlayFromStart();
     player_.SeekTo(clickStart_);
   }
 
@@ -602,7 +693,7 @@ void SentenceLoop::OnLessonTextClicked(int textLine) {
     // The play that starts now counts. A click on another line is counted
     // when the tick enters that line; on the current line it is not entered
     // again, so it counts here, or the line would be heard once too often.
-    playsDone_ = clicked == script.currentLine && clicked != 0 ? 1 : 0;
+    playsDone_ = clicked == script.currentLine && repeatLine_ == clicked ? 1 : 0;
   }
 }
 

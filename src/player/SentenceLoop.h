@@ -110,8 +110,9 @@ class SentenceLoop {
   void UseLoadedScript(int subtitleDelayMs = 300);
 
   // Lines that hold words new to the pupil, by line index; lines beyond the
-  // list have none. Set when the vocabulary analysis of the script is done.
-  void SetNewWordFlags(std::vector<bool> flags) { newWordFlags_ = std::move(flags); }
+  // list have none. Set when the vocabulary analysis of the script is done
+  // (an empty list: not analysed yet).
+  void SetNewWordFlags(std::vector<bool> flags);
 
   // --- Ribbon commands ----------------------------------------------------
   void SetPlaysPerSentenceText(const QString& item);
@@ -121,14 +122,19 @@ class SentenceLoop {
   void SetJumpMode(int mode);
   void ToggleClickRead();
   void SetAfterClick(int afterClick);
-  void BeginRepeat();                            // "开始复读"
-  void StartParagraphRepetition(int count);      // "复读3次" …
+  void BeginRepeat();                            // "开始复读", with the chosen count
+  void ChooseParagraphCount(int count);          // "复读3次" …: chooses the count and starts
+  void StartParagraphRepetition(int count);
   void ToggleSpeakChinese();
   void ShiftSubtitleOffset(int deltaMs);         // "快进100毫秒" / "延迟100毫秒"
   void SetSubtitleOffsetText(const QString& text);  // the offset box
   void SaveUserSubtitles();                      // "保存"
   void SetTextMode(int mode);                    // 1, 2, 3
+  // "停止": the player stops, and the loop forgets the line it was on, so
+  // nothing of it acts when playback starts again from the beginning.
   void StopPlayback();
+  // Playing: pause; paused: play; stopped (or played to the end) with a
+  // medium open: play it again from the beginning.
   void TogglePause();
   void Replay();
 
@@ -160,6 +166,9 @@ class SentenceLoop {
   int afterClick() const { return afterClick_; }
   bool paragraphActive() const { return paragraphRemaining_ > 0; }
   int paragraphRemaining() const { return paragraphRemaining_; }
+  int paragraphCount() const { return paragraphCount_; }
+  // The player stands still with a medium open: 播放 starts it again.
+  bool canResume() const;
   bool speakChinese() const { return speakChinese_; }
   bool speechReady() const;
   int subtitleOffset() const { return subtitleOffset_; }
@@ -185,7 +194,12 @@ class SentenceLoop {
   void HighlightLine(int line);
   void HighlightText(const QString& text);
   void CancelParagraphRepetition(bool clearLineWords);
+  void EndParagraphRepetition();
   void ClearLineState();
+  void ForgetPlayback();
+  void PlayFromStart();
+  void TellNoNewWords();
+  bool AnyNewWords() const;
   void StartPlayback(const QString& mediaPath);
   bool PlayerActive() const;
   bool HasLine(int line) const;
@@ -217,6 +231,7 @@ class SentenceLoop {
   qint32 clickEnd_ = 0;
   TextRange clickRange_;
   int paragraphRemaining_ = 0;
+  int paragraphCount_ = 6;  // the count of "开始复读", as last chosen
   qint32 paragraphStart_ = 0;
   qint32 paragraphEnd_ = 0;
   int paragraphFirstLine_ = -1;
@@ -230,6 +245,7 @@ class SentenceLoop {
   int highlightedLine_ = -1;  // line whose text the highlight shows
   int wordsShownLine_ = -1;   // line last given to the line-word panel
   std::vector<bool> newWordFlags_;
+  bool noNewWordsTold_ = false;  // the pupil heard why mode 2 skips nothing
 };
 
 }  // namespace qm

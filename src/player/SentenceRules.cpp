@@ -1,5 +1,7 @@
 #include "player/SentenceRules.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -121,6 +123,17 @@ int FindPassageStart(const PlayScript& script, const QStringList& lines) {
     if (matches) return j;
   }
   return -1;
+}
+
+QString MediaSubtitleCaption(const QString& name, int number) {
+  const QString trimmed = name.trimmed();
+  if (trimmed.compare(QLatin1String("Disable"), Qt::CaseInsensitive) == 0) return QStringLiteral("关闭");
+  if (trimmed.isEmpty()) return QStringLiteral("字幕 %1").arg(number);
+  static const QRegularExpression track(QStringLiteral("^Track\\s*(\\d+)(.*)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = track.match(trimmed);
+  if (match.hasMatch()) return QStringLiteral("字幕 ") + match.captured(1) + match.captured(2);
+  return trimmed;
 }
 
 }  // namespace qm

@@ -57,6 +57,12 @@ TextRange FindHighlight(const QString& text, const QString& needle, TextRange pr
 // The trimmed lines of a selection that count as English, in order.
 QStringList EnglishLinesOf(const QString& selection, const CommonHanZiList& commonHanZi);
 
+// The caption of a subtitle track the player lists (its name, and its
+// place among the listed tracks from 1) in the player menu: the library's
+// "Disable" is "关闭", an unnamed track or "Track N" is "字幕 N" (what
+// follows the number, e.g. " - [English]", is kept); other names stay.
+QString MediaSubtitleCaption(const QString& name, int number);
+
 // First line j whose English text contains lines[0] while each following
 // script line j + k contains lines[k]; -1 when none (or lines is empty).
 int FindPassageStart(const PlayScript& script, const QStringList& lines);

@@ -20,6 +20,7 @@ class FakeMediaPlayer final : public MediaPlayer {
     calls.push_back(QStringLiteral("Open"));
   }
   void Play() override {
+    if (state == 5 || state == 6) time = 0;  // stopped or ended: from the beginning again
     state = kPlayerPlaying;
     calls.push_back(QStringLiteral("Play"));
   }

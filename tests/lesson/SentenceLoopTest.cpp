@@ -165,15 +165,37 @@ class Rig {
 
 // --- Plays per sentence, pauses and the voice ------------------------------------
 
-TEST(SentenceLoopTest, ThreePlaysEachThenOnePauseOfTheLineLengthButLineZeroOnce) {
+TEST(SentenceLoopTest, ThreePlaysOfEveryLineTheFirstTooThenOnePauseOfTheLineLength) {
   Rig rig;
   rig.router.runText(kCmdPlaysPerSentence, u"3次"_s);
   rig.Open();
   ASSERT_TRUE(rig.router.runText(kCmdPauseMode, u"停顿1倍对白时长"_s));
   ASSERT_EQ(rig.loop.pauseMode(), 2);
-  rig.Run(12000);
-  EXPECT_EQ(rig.log, (Log{u"L0"_s, u"P1000"_s, u"L1"_s, u"L1"_s, u"L1"_s, u"P1200"_s, u"L2"_s, u"L2"_s, u"L2"_s,
-                          u"P800"_s}));
+  rig.Run(15000);
+  EXPECT_EQ(rig.log, (Log{u"L0"_s, u"L0"_s, u"L0"_s, u"P1000"_s, u"L1"_s, u"L1"_s, u"L1"_s, u"P1200"_s, u"L2"_s,
+                          u"L2"_s, u"L2"_s, u"P800"_s}));
+}
+
+TEST(SentenceLoopTest, TheFirstLineIsRepeatedWhateverItsStartAndPlaysCount) {
+  const struct {
+    const char* name;
+    std::vector<Line> lines;
+    QString plays;
+    int heard;  // plays of line 0
+  } cases[] = {
+      {"line 0 at the start", {{0, 1000, u"Hi."_s, u""_s}, {6000, 7000, u"Bye."_s, u""_s}}, u"3次"_s, 3},
+      {"line 0 a second in", {{1000, 2000, u"Hi."_s, u""_s}, {6000, 7000, u"Bye."_s, u""_s}}, u"2次"_s, 2},
+      {"five plays", {{1000, 2000, u"Hi."_s, u""_s}, {9000, 9500, u"Bye."_s, u""_s}}, u"5次"_s, 5},
+      {"once", {{1000, 2000, u"Hi."_s, u""_s}, {6000, 7000, u"Bye."_s, u""_s}}, u"1次"_s, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.lines);
+    rig.router.runText(kCmdPlaysPerSentence, c.plays);
+    rig.Open();
+    rig.Run(c.lines[1].start - 100);
+    EXPECT_EQ(rig.Only(u"L"_s), Log(size_t(c.heard), u"L0"_s));
+  }
 }
 
 TEST(SentenceLoopTest, ChineseIsReadAloudThenTheOneSecondPauseFollows) {
@@ -276,26 +298,56 @@ TEST(SentenceLoopTest, SkipSilenceJumpsToOneSecondBeforeALineBeyondTheGap) {
 
 TEST(SentenceLoopTest, SkipLinesWithoutNewWordsSeeksToTheNextOneOrEnds) {
   const struct {
+    const char* name;
     std::vector<bool> flags;
+    int runMs;  // where the jump mode is chosen
     QString expected;
+    QString notice;
   } cases[] = {
-      {{}, u"Pause"_s},                   // no line has new words
-      {{false, false, true}, u"SeekTo:3200"_s},
-      {{true}, u""_s},                    // the line under way has new words
+      {"a later line has new words", {false, false, true}, 1000, u"SeekTo:3200"_s, u""_s},
+      {"the line under way has new words", {true}, 1000, u""_s, u""_s},
+      {"no later line has new words", {true, false, false}, 2400, u"Pause"_s, u"N3 播放结束 3"_s},
+      {"the lesson has no new words", {false, false, false}, 1000, u""_s, u"N3 这一课没有生词，按顺序播放。 5"_s},
+      {"the words are not analysed yet", {}, 1000, u""_s, u""_s},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     Rig rig;
     rig.Open();
     rig.loop.SetNewWordFlags(c.flags);
-    rig.Run(1000);  // into line 0
+    rig.Run(c.runMs);
     rig.router.run(kCmdJumpPlay);
     rig.router.run(kCmdSkipKnownLines);
     const size_t before = rig.player.calls.size();
     rig.Run(200);
     const std::vector<QString> calls = rig.CallsSince(before);
     EXPECT_EQ(calls, c.expected.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.expected});
-    EXPECT_EQ(rig.Only(u"N"_s), c.flags.empty() ? Log{u"N3 播放结束 3"_s} : Log{});
+    EXPECT_EQ(rig.Only(u"N"_s), c.notice.isEmpty() ? Log{} : Log{c.notice});
   }
+}
+
+TEST(SentenceLoopTest, ALessonWithoutNewWordsPlaysInOrderWhenSkippingLinesWithoutThem) {
+  Rig rig;
+  rig.Open();
+  rig.loop.SetNewWordFlags({false, false, false});
+  ASSERT_TRUE(rig.router.run(kCmdJumpPlay));
+  rig.Observe();
+  EXPECT_EQ(rig.Only(u"N"_s), Log{}) << "jumping over silence needs no new words";
+  ASSERT_TRUE(rig.router.run(kCmdSkipKnownLines));
+  rig.Observe();
+  rig.Run(5000);
+  EXPECT_EQ(rig.Only(u"LNP"_s), (Log{u"N3 这一课没有生词，按顺序播放。 5"_s, u"L0"_s, u"L1"_s, u"L2"_s}));
+  EXPECT_EQ(rig.player.state, kPlayerPlaying);
+
+  // Said again when the pupil chooses it again, and when the words are known
+  // only after the choice.
+  rig.router.run(kCmdJumpPlay);
+  rig.router.run(kCmdJumpPlay);
+  rig.Observe();
+  rig.loop.SetNewWordFlags({});
+  rig.loop.SetNewWordFlags({false, false, false});
+  rig.Observe();
+  EXPECT_EQ(rig.Only(u"N"_s), Log(3, u"N3 这一课没有生词，按顺序播放。 5"_s));
 }
 
 // --- Subtitle offset ----------------------------------------------------------------
@@ -381,12 +433,14 @@ TEST(SentenceLoopTest, KeysSeekPauseAndPlay) {
       {"down on the last line", Qt::Key_Down, kPlayerPlaying, 3300, 2, u""_s, false},
       {"space while playing", Qt::Key_Space, kPlayerPlaying, 1500, 0, u"Pause"_s, true},
       {"space while paused", Qt::Key_Space, kPlayerPaused, 1500, 0, u"Play"_s, true},
-      {"space while stopped", Qt::Key_Space, stopped, 1500, 0, u""_s, true},
+      {"space while stopped", Qt::Key_Space, stopped, 1500, 0, u"Play"_s, true},
+      {"space at the end", Qt::Key_Space, 6, 8000, 2, u"Play"_s, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
     rig.LoadScript();
+    rig.app.currentMediaPath = rig.mediaPath;
     rig.player.state = c.state;
     rig.player.time = c.time;
     rig.app.playScript.currentLine = c.line;
@@ -430,8 +484,11 @@ TEST(SentenceLoopTest, AClickOnTheVideoTogglesPauseHalfASecondLater) {
 
 // --- Paragraph repetition -----------------------------------------------------------
 
-TEST(SentenceLoopTest, RepeatThreeTimesPlaysTwoLinesFourTimesCountingDown) {
-  Rig rig;
+TEST(SentenceLoopTest, RepeatThreeTimesPlaysThePassageThreeTimesCountingDownThenRunsOn) {
+  Rig rig(std::vector<Line>{{1000, 2000, u"Hello, Tom."_s, u"你好，汤姆。"_s},
+                            {2000, 3200, u"How are you?"_s, u"你好吗？"_s},
+                            {3200, 4000, u"I am fine."_s, u"我很好。"_s},
+                            {4000, 5000, u"Thank you."_s, u"谢谢。"_s}});
   rig.Open();
   rig.Run(1500);
   rig.view.selection = rig.view.RangeOf(u"How are you?"_s, u"我很好。"_s);
@@ -439,15 +496,41 @@ TEST(SentenceLoopTest, RepeatThreeTimesPlaysTwoLinesFourTimesCountingDown) {
   ASSERT_TRUE(rig.router.run(kCmdRepeatFirst));  // "复读3次"
   rig.Observe();
   EXPECT_TRUE(rig.loop.paragraphActive());
+  EXPECT_TRUE(rig.router.isChecked(kCmdBeginRepeat));
   EXPECT_EQ(rig.timers.dueIn(kTimerLessonTick), 300);
   rig.Run(12000);
   const QString counting = u"N3 正在复读，还要朗读%1次。 %2"_s;
   EXPECT_EQ(rig.Only(u"LN"_s),
             (Log{counting.arg(3).arg(100), u"L1"_s, u"L2"_s, counting.arg(2).arg(100), u"L1"_s, u"L2"_s,
-                 counting.arg(1).arg(100), u"L1"_s, u"L2"_s, counting.arg(0).arg(0), u"L1"_s, u"L2"_s}));
+                 counting.arg(1).arg(100), u"L1"_s, u"L2"_s, counting.arg(0).arg(0), u"L3"_s}));
   EXPECT_FALSE(rig.loop.paragraphActive());
+  EXPECT_FALSE(rig.router.isChecked(kCmdBeginRepeat)) << "the button is released at the end";
+  EXPECT_EQ(rig.player.state, kPlayerPlaying) << "playback runs on after the passage";
+  rig.Run(int(rig.timers.dueIn(kTimerLessonTick)));
+  EXPECT_EQ(rig.timers.dueIn(kTimerLessonTick), 200) << "the tick has its normal pace again";
   EXPECT_EQ(rig.view.Count(u"Mark "_s + test::RangeText(rig.view.selection)), 1);
   EXPECT_EQ(rig.view.Count(u"Normal "_s + test::RangeText(rig.view.selection)), 1);
+}
+
+TEST(SentenceLoopTest, TheChosenRepeatCountIsCheckedAndIsTheCountOfTheButton) {
+  Rig rig;
+  rig.Open();
+  rig.Run(1500);
+  EXPECT_TRUE(rig.router.isChecked(kCmdRepeatFirst + 1)) << "复读6次 is the count before any choice";
+  rig.view.selection = rig.view.RangeOf(u"How are you?"_s, u"你好吗？"_s);
+  for (int id = kCmdRepeatFirst; id <= kCmdRepeatLast; ++id) {
+    const int count = kParagraphRepeatCounts[id - kCmdRepeatFirst];
+    SCOPED_TRACE(count);
+    ASSERT_TRUE(rig.router.run(id));
+    EXPECT_EQ(rig.loop.paragraphRemaining(), count);
+    for (int other = kCmdRepeatFirst; other <= kCmdRepeatLast; ++other)
+      EXPECT_EQ(rig.router.isChecked(other), other == id) << other;
+    rig.router.run(kCmdBeginRepeat);  // pressed while repeating: cancels
+    EXPECT_FALSE(rig.loop.paragraphActive());
+    rig.router.run(kCmdBeginRepeat);  // pressed again: the chosen count
+    EXPECT_EQ(rig.loop.paragraphRemaining(), count);
+    rig.router.run(kCmdBeginRepeat);
+  }
 }
 
 TEST(SentenceLoopTest, RepeatRefusalsAndCancelling) {
@@ -488,13 +571,93 @@ TEST(SentenceLoopTest, RepeatRefusalsAndCancelling) {
   EXPECT_NE(rig.view.calls.back(), u"ClearLineWords"_s);
 
   const QString counting = u"N3 正在复读，还要朗读%1次。 100"_s;
-  EXPECT_EQ(rig.Only(u"N"_s), (Log{u"N1 请选择要复读的句子或段落！ 5"_s, u"N1 请先选择要复读的段落 3"_s,
+  const QString how = u"N1 请先选择要复读的段落：在课文中用鼠标选中要复读的句子。 5"_s;
+  EXPECT_EQ(rig.Only(u"N"_s), (Log{how, how,
                                   counting.arg(6), u"N3 已取消复读。 2"_s, counting.arg(100), u"N3 已取消复读。 2"_s}));
+}
+
+// --- Stopping and going on ------------------------------------------------------------
+
+TEST(SentenceLoopTest, AfterStopPlayIsOfferedAndStartsTheLessonAgain) {
+  Rig rig;
+  rig.Open();
+  rig.Run(2500);
+  ASSERT_TRUE(rig.router.run(kCmdPlayerStop));
+  EXPECT_FALSE(rig.router.isEnabled(kCmdPlayerStop));
+  EXPECT_TRUE(rig.router.isEnabled(kCmdPlayerPause)) << "a stopped lesson can go on";
+  EXPECT_TRUE(rig.router.isChecked(kCmdPlayerPause)) << "pressed while the lesson stands still";
+  rig.log.clear();
+  ASSERT_TRUE(rig.router.run(kCmdPlayerPause));
+  EXPECT_EQ(rig.player.state, kPlayerPlaying);
+  EXPECT_FALSE(rig.router.isChecked(kCmdPlayerPause));
+  rig.Run(4000);
+  EXPECT_EQ(rig.Only(u"L"_s), (Log{u"L0"_s, u"L1"_s, u"L2"_s}));
+
+  // Nothing open: nothing to go on with.
+  Rig fresh;
+  fresh.player.state = 5;
+  EXPECT_FALSE(fresh.router.isEnabled(kCmdPlayerPause));
+  EXPECT_TRUE(fresh.loop.OnKeyPressed(Qt::Key_Space));
+  EXPECT_EQ(fresh.player.calls, std::vector<QString>{});
+}
+
+// After a stop the player has no position and starts again from the
+// beginning: nothing the loop kept of the line it was on (a repetition
+// waiting for the line's end, a jump target, a passage) may throw the new run
+// back to the last lines, and the pupil's toggles move nothing meanwhile.
+TEST(SentenceLoopTest, AStoppedLessonStaysPutAndPlaysAgainFromTheStartInOrder) {
+  const struct {
+    const char* name;
+    QString plays;
+    bool passage;  // "复读3次" over the last two lines
+    Log heard;
+  } cases[] = {
+      {"stopped while repeating the last line", u"3次"_s, false,
+       {u"L0"_s, u"L0"_s, u"L0"_s, u"L1"_s, u"L1"_s, u"L1"_s, u"L2"_s, u"L2"_s, u"L2"_s}},
+      {"stopped while repeating the last passage", u"1次"_s, true, {u"L0"_s, u"L1"_s, u"L2"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.router.runText(kCmdPlaysPerSentence, c.plays);
+    rig.Open();
+    if (c.passage) {
+      rig.Run(1500);
+      rig.view.selection = rig.view.RangeOf(u"How are you?"_s, u"我很好。"_s);
+      ASSERT_TRUE(rig.router.run(kCmdRepeatFirst));
+      rig.Run(2700);  // in the second play
+      ASSERT_TRUE(rig.loop.paragraphActive());
+    } else {
+      ASSERT_TRUE(rig.RunUntil([&] { return rig.loop.currentLine() == 2 && !rig.loop.trackingOn(); }));
+      rig.Run(300);
+    }
+    ASSERT_TRUE(rig.router.run(kCmdPlayerStop));
+    EXPECT_EQ(rig.loop.currentLine(), 0);
+    EXPECT_FALSE(rig.loop.paragraphActive());
+
+    const size_t before = rig.player.calls.size();
+    for (int twice = 0; twice < 2; ++twice) {
+      rig.router.run(kCmdJumpPlay);
+      rig.router.run(kCmdSkipKnownLines);
+      rig.router.run(kCmdSkipSilence);
+      rig.router.run(kCmdClickRead);
+      rig.router.runText(kCmdPauseMode, u"句间不停顿"_s);
+      rig.router.runText(kCmdPlaysPerSentence, c.plays);
+      rig.Run(1000);
+    }
+    EXPECT_EQ(rig.CallsSince(before), std::vector<QString>{}) << "nothing moves a stopped player";
+
+    rig.log.clear();
+    EXPECT_TRUE(rig.loop.OnKeyPressed(Qt::Key_Space));
+    EXPECT_EQ(rig.CallsSince(before), std::vector<QString>{u"Play"_s});
+    rig.Run(12000);
+    EXPECT_EQ(rig.Only(u"L"_s), c.heard);
+  }
 }
 
 // --- Click-to-read ------------------------------------------------------------------
 
-TEST(SentenceLoopTest, ClickToReadPlaysTheClickedLineOnlyWhenThePlayerRuns) {
+TEST(SentenceLoopTest, ClickToReadPlaysTheClickedLineAlsoWhenStopped) {
   const int stopped = 5;
   const struct {
     const char* name;
@@ -502,7 +665,7 @@ TEST(SentenceLoopTest, ClickToReadPlaysTheClickedLineOnlyWhenThePlayerRuns) {
     std::vector<QString> calls;
     int stateAfter;  // once the line has played
   } cases[] = {
-      {"stopped", stopped, {}, stopped},
+      {"stopped", stopped, {u"Play"_s, u"SeekTo:2000"_s}, kPlayerPaused},
       {"playing", kPlayerPlaying, {u"SeekTo:2000"_s}, kPlayerPaused},
       {"paused", kPlayerPaused, {u"Play"_s, u"SeekTo:2000"_s}, kPlayerPaused},
   };
@@ -691,8 +854,8 @@ TEST(SentenceLoopTest, ReplayStartsAgainWithoutTheRepetitionOfTheLineThatWasPlay
   EXPECT_TRUE(rig.loop.trackingOn());
   EXPECT_FALSE(rig.timers.isRunning(kTimerSentenceRepeat));
   rig.log.clear();
-  rig.Run(2800);
-  EXPECT_EQ(rig.Only(u"L"_s), (Log{u"L0"_s, u"L1"_s}));  // line 0 once, as on a first play
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.loop.currentLine() == 1; }));
+  EXPECT_EQ(rig.Only(u"L"_s), (Log{u"L0"_s, u"L0"_s, u"L0"_s}));  // line 0 three times, as on a first play
   EXPECT_EQ(rig.player.subtitleFile, u"Script/Both1.ass"_s);
   EXPECT_EQ(rig.view.Count(u"Highlight Hello, Tom."_s), 2);
 

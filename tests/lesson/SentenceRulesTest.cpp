@@ -156,5 +156,25 @@ TEST(SentenceRulesTest, PassageSearchMatchesConsecutiveEnglishLines) {
   for (const auto& c : cases) EXPECT_EQ(FindPassageStart(script, c.lines), c.first) << c.lines.join(u'|').toStdString();
 }
 
+TEST(SentenceRulesTest, MediaSubtitleTracksAreCaptionedInChinese) {
+  const struct {
+    QString name;
+    int number;
+    QString caption;
+  } cases[] = {
+      {u"Disable"_s, 0, u"关闭"_s},
+      {u"disable"_s, 0, u"关闭"_s},
+      {u"Track 1"_s, 1, u"字幕 1"_s},
+      {u"Track 3"_s, 2, u"字幕 3"_s},  // the player's own number
+      {u"Track 2 - [English]"_s, 2, u"字幕 2 - [English]"_s},
+      {u""_s, 4, u"字幕 4"_s},
+      {u"  "_s, 1, u"字幕 1"_s},
+      {u"English"_s, 1, u"English"_s},
+      {u"中文字幕"_s, 1, u"中文字幕"_s},
+      {u"Tracker"_s, 1, u"Tracker"_s},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MediaSubtitleCaption(c.name, c.number), c.caption) << c.name.toStdString();
+}
+
 }  // namespace
 }  // namespace qm
