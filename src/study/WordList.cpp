@@ -167,6 +167,7 @@ void WordList::StartVocabularyExtraction() {
 
 void WordList::CancelVocabularyExtraction() {
   extraction_.Cancel();
+  currentWordList_ = WordListOfText(view_.Text());
   app_.VocabReady = 1;
 }
 
@@ -178,7 +179,12 @@ void WordList::WaitForVocabulary() {
 void WordList::AdoptVocabulary() {
   std::optional<VocabularyResult> result = extraction_.TakeResult();
   if (!result) return;
-  currentWordList_ = std::move(result->wordList);
+  // The lesson's words extend the list; the words of the pupil's own window
+  // stay in it (they are still in the window, and 学习 would otherwise lose
+  // them until the window is edited).
+  currentWordList_ = WordListOfText(view_.Text());
+  for (const QString& word : result->wordList)
+    if (!currentWordList_.contains(word)) currentWordList_.append(word);
   foundWords_ = std::move(result->foundWords);
   newWordFlags_ = std::move(result->newWordFlags);
   if (hooks.newWordFlagsChanged) hooks.newWordFlagsChanged(newWordFlags_);

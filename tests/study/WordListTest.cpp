@@ -274,7 +274,8 @@ TEST_F(VocabularyTest, ALoadedLessonGivesItsWordsThroughTheEventLoop) {
 
   ASSERT_TRUE(WaitForVocabReady());
   EXPECT_EQ(words.foundWords(), (QStringList{u"go"_s, u"look at"_s, u"went"_s, u"apples"_s}));
-  EXPECT_EQ(words.CurrentWordList(), (QStringList{u"go"_s, u"look at"_s, u"apple"_s}));
+  EXPECT_EQ(words.CurrentWordList(), (QStringList{u"banana"_s, u"go"_s, u"look at"_s, u"apple"_s}))
+      << "the window's words stay, the lesson's words extend the list";
   const std::vector<bool> expected = {false, true, false, true};
   EXPECT_EQ(words.NewWordFlags(), expected);
   ASSERT_EQ(flagsSeen.size(), 2u);
@@ -299,11 +300,12 @@ TEST_F(VocabularyTest, ANewLessonReplacesTheRunBeforeIt) {
 }
 
 TEST_F(VocabularyTest, ACancelledExtractionLetsThePupilGoOn) {
+  view.Type(u"banana\n"_s);
   words.StartVocabularyExtraction();
   words.CancelVocabularyExtraction();
   EXPECT_EQ(app.VocabReady, 1) << "the categories and lessons are not locked for good";
   QCoreApplication::processEvents();
-  EXPECT_TRUE(words.CurrentWordList().isEmpty());
+  EXPECT_EQ(words.CurrentWordList(), QStringList{u"banana"_s}) << "the window's words are the list again";
   EXPECT_EQ(readyCalls, 0);
   EXPECT_NE(TakeNotice(), u"3 词汇解析已经完成。 3"_s);
 }
