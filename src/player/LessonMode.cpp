@@ -24,6 +24,7 @@
 #include "player/LessonPage.h"
 #include "player/LessonTextAdapter.h"
 #include "player/SentenceLoop.h"
+#include "player/SentenceRules.h"
 #include "script/FileKinds.h"
 #include "script/ScriptLoader.h"
 #include "script/SubtitleText.h"
@@ -108,9 +109,9 @@ LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameServices& f
     page_->ShowLibraryTree();
   });
   page_->lessonText()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(page_->lessonText(), &QTextEdit::customContextMenuRequested, this, [this](const QPoint& at) {
-    ShowPlayerMenu(page_->lessonText()->viewport()->mapToGlobal(at));
-  });
+  connect(page_->lessonText(), &QTextEdit::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowTextMenu(at); });
+  connect(page_, &LessonPage::playerMenuRequested, this, [this](const QPoint& at) { ShowPlayerMenu(at); });
 
   page_->RegisterCommands();
   loop_->Register(router_);
@@ -301,43 +302,82 @@ void LessonMode::LoadSubtitleFile() {
   app_.settings.subtitleChoice = static_cast<int>(subtitleTracks_.size());
 }
 
+void LessonMode::AddMenuCommand(QMenu* menu, int id, const QString& caption, bool enabled) {
+  QAction* action = menu->addAction(caption);
+  action->setEnabled(enabled && router_.isEnabled(id));
+  if (router_.isChecked(id)) {
+    action->setCheckable(true);
+    action->setChecked(true);
+  }
+  connect(action, &QAction::triggered, this, [this, id] { router_.run(id); });
+}
+
 void LessonMode::ShowPlayerMenu(const QPoint& globalPosition) {
-  subtitleTracks_ = player_->ListSubtitleTracks();
   QMenu menu(page_);
-  const auto add = [this](QMenu* to, int id, const QString& caption) {
-    QAction* action = to->addAction(caption);
-    action->setEnabled(router_.isEnabled(id));
-    if (router_.isChecked(id)) {
-      action->setCheckable(true);
-      action->setChecked(true);
-    }
-    connect(action, &QAction::triggered, this, [this, id] { router_.run(id); });
-  };
-  add(&menu, kCmdPlayerStop, QStringLiteral("停止"));
-  add(&menu, kCmdPlayerPause, QStringLiteral("暂停"));
-  add(&menu, kCmdPlayerReplay, QStringLiteral("重新播放"));
-  menu.addSeparator();
-  add(&menu, kCmdLoadSubtitle, QStringLiteral("加载字幕"));
-  add(&menu, kCmdCloseSubtitle, QStringLiteral("关闭字幕"));
-  QMenu* media = menu.addMenu(QStringLiteral("媒体自带字幕"));
-  for (int k = 0; k < subtitleTracks_.size() && k < 8; ++k)
-    add(media, kCmdFirstMediaSubtitle + k, TrackName(subtitleTracks_[k]));
-  media->setEnabled(!media->isEmpty());
-  QMenu* program = menu.addMenu(QStringLiteral("软件字幕"));
-  add(program, kCmdProgramSubtitleBoth, QStringLiteral("中英双语字幕"));
-  add(program, kCmdProgramSubtitleBoth + 1, QStringLiteral("英文字幕"));
-  add(program, kCmdProgramSubtitleBoth + 2, QStringLiteral("中文字幕"));
-  program->addSeparator();
-  add(program, kCmdChineseFirst, QStringLiteral("中文在上"));
-  add(program, kCmdEnglishFirst, QStringLiteral("英文在上"));
-  QMenu* colours = program->addMenu(QStringLiteral("字幕颜色"));
-  for (const ColourItem& colour : kColours) add(colours, colour.id, QString::fromUtf16(colour.caption));
-  QMenu* audio = menu.addMenu(QStringLiteral("声道"));
-  audio->setEnabled(false);  // the lessons of the library have one sound track
-  menu.addSeparator();
-  add(&menu, kCmdMarkedSubtitles, QStringLiteral("使用带注释字幕"));
-  add(&menu, kCmdCompactMode, QStringLiteral("精简模式"));
+  menu.setObjectName(QStringLiteral("playerMenu"));
+  AddPlayerItems(&menu);
   menu.exec(globalPosition);
+}
+
+void LessonMode::AddPlayerItems(QMenu* menu) {
+  subtitleTracks_ = player_->ListSubtitleTracks();
+  AddMenuCommand(menu, kCmdPlayerStop, QStringLiteral("停止"));
+  // A lesson standing still goes on from the same item.
+  AddMenuCommand(menu, kCmdPlayerPause, loop_->canResume() ? QStringLiteral("播放") : QStringLiteral("暂停"));
+  AddMenuCommand(menu, kCmdPlayerReplay, QStringLiteral("重新播放"));
+  menu->addSeparator();
+  AddMenuCommand(menu, kCmdLoadSubtitle, QStringLiteral("加载字幕"));
+  AddMenuCommand(menu, kCmdCloseSubtitle, QStringLiteral("关闭字幕"));
+  QMenu* media = menu->addMenu(QStringLiteral("媒体自带字幕"));
+  // The library names its tracks in English ("Disable", "Track 1").
+  for (int k = 0; k < subtitleTracks_.size() && k < 8; ++k)
+    AddMenuCommand(media, kCmdFirstMediaSubtitle + k, MediaSubtitleCaption(TrackName(subtitleTracks_[k]), k + 1));
+  media->setEnabled(!media->isEmpty());
+  QMenu* program = menu->addMenu(QStringLiteral("软件字幕"));
+  AddMenuCommand(program, kCmdProgramSubtitleBoth, QStringLiteral("中英双语字幕"));
+  AddMenuCommand(program, kCmdProgramSubtitleBoth + 1, QStringLiteral("英文字幕"));
+  AddMenuCommand(program, kCmdProgramSubtitleBoth + 2, QStringLiteral("中文字幕"));
+  program->addSeparator();
+  AddMenuCommand(program, kCmdChineseFirst, QStringLiteral("中文在上"));
+  AddMenuCommand(program, kCmdEnglishFirst, QStringLiteral("英文在上"));
+  QMenu* colours = program->addMenu(QStringLiteral("字幕颜色"));
+  for (const ColourItem& colour : kColours) AddMenuCommand(colours, colour.id, QString::fromUtf16(colour.caption));
+  QMenu* audio = menu->addMenu(QStringLiteral("声道"));
+  audio->setEnabled(false);  // the lessons of the library have one sound track
+  menu->addSeparator();
+  AddMenuCommand(menu, kCmdMarkedSubtitles, QStringLiteral("使用带注释字幕"));
+  AddMenuCommand(menu, kCmdCompactMode, QStringLiteral("精简模式"));
+}
+
+void LessonMode::ShowTextMenu(const QPoint& viewportPosition) {
+  QTextEdit* text = page_->lessonText();
+  // A right-click inside the pupil's selection keeps it; anywhere else it
+  // selects the word under the cursor, as a left-click and drag would.
+  const int position = text->cursorForPosition(viewportPosition).position();
+  const QTextCursor current = text->textCursor();
+  if (!current.hasSelection() || position < current.selectionStart() || position > current.selectionEnd()) {
+    QTextCursor word = text->cursorForPosition(viewportPosition);
+    word.select(QTextCursor::WordUnderCursor);
+    text->setTextCursor(word);
+  }
+  const QString selection = text->textCursor().selectedText().trimmed();
+  const bool isWord =
+      !selection.isEmpty() && !selection.contains(u' ') && IsForeignText(selection, app_.lists.commonHanZi);
+  selectedWord_ = isWord ? selection : QString();
+
+  QMenu menu(page_);
+  menu.setObjectName(QStringLiteral("wordMenu"));
+  const std::pair<int, const char16_t*> items[] = {
+      {kCmdLookUpWord, u"查字典"}, {kCmdSaveToWordBook, u"保存到我的词库"}, {kCmdRemoveFromWordBook, u"从我的词库删除"}};
+  for (const auto& [id, caption] : items) AddMenuCommand(&menu, id, QString::fromUtf16(caption), isWord);
+  menu.addSeparator();
+  QAction* copy = menu.addAction(QStringLiteral("复制"));
+  copy->setEnabled(text->textCursor().hasSelection());
+  connect(copy, &QAction::triggered, text, &QTextEdit::copy);
+  menu.addSeparator();
+  QMenu* player = menu.addMenu(QStringLiteral("播放控制"));
+  AddPlayerItems(player);
+  menu.exec(text->viewport()->mapToGlobal(viewportPosition));
 }
 
 void LessonMode::SetDictionary(DictionaryLookup* dictionary) {
@@ -358,7 +398,11 @@ void LessonMode::SetUserStores(UserStores* stores) {
 void LessonMode::LookUpSelection() {
   if (!dictionary_) return;
   QTextEdit* text = page_->lessonText();
-  const QString message = dictionary_->LookUpSelection(text->textCursor().selectedText());
+  // The word of the menu, when the next line's highlight has taken the
+  // selection away meanwhile.
+  QString selection = text->textCursor().selectedText();
+  if (selection.trimmed().isEmpty()) selection = selectedWord_;
+  const QString message = dictionary_->LookUpSelection(selection);
   if (!message.isEmpty()) {
     // The local meaning also stays in the word panel.
     QTextCursor end(page_->wordPanel()->document());

@@ -13,6 +13,8 @@
 
 #include "script/SubtitleDiscovery.h"
 
+class QMenu;
+
 namespace qm {
 
 class CVLCPlayer;
@@ -79,7 +81,13 @@ class LessonMode : public QObject {
   void LoadSubtitleFile();
   void SetSubtitleColour(const QString& colourName);
   void SetLanguageOrder(const QString& order);
+  // Menu 416 of the video area and the word panel.
   void ShowPlayerMenu(const QPoint& globalPosition);
+  void AddPlayerItems(QMenu* menu);
+  // A right-click on the lesson text: menu 419 for the word under the
+  // cursor (or the selection the click falls in), 复制, and the player's menu.
+  void ShowTextMenu(const QPoint& viewportPosition);
+  void AddMenuCommand(QMenu* menu, int id, const QString& caption, bool enabled = true);
   void ShowWordMenu();
   void ShowStreamChooser();
 

@@ -133,6 +133,14 @@ LessonPage::LessonPage(LessonLibrary& library, CommandRouter& router, QWidget* p
   video_->setToolTip(QStringLiteral("单击画面：暂停／继续"));
   video_->installEventFilter(this);
   video_->hide();
+  // The player's menu belongs to the picture, and to the word panel beside
+  // the text (a sound lesson shows no picture).
+  video_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(video_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { emit playerMenuRequested(video_->mapToGlobal(at)); });
+  wordPanel_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(wordPanel_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { emit playerMenuRequested(wordPanel_->viewport()->mapToGlobal(at)); });
   text_ = ReadOnlyText(QStringLiteral("lessonText"), centre_);
   text_->viewport()->installEventFilter(this);
   text_->installEventFilter(this);

@@ -81,6 +81,9 @@ class LessonPage : public QWidget {
   // A click, or a double click, on the video picture.
   void videoClicked();
   void videoDoubleClicked();
+  // A right-click on the video picture or on the line-word panel: the
+  // player's menu, at a global position.
+  void playerMenuRequested(const QPoint& globalPosition);
   // The pupil leaves the Flash lesson for the library.
   void flashLeft();
 

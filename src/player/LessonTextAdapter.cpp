@@ -52,7 +52,10 @@ void LessonTextAdapter::ShowHighlight(TextRange range) {
   Format(range, HighlightText(), Qt::transparent, true);
   QTextCursor caret(text_.document());
   caret.setPosition(qBound(0, range.start, text_.document()->characterCount() - 1));
-  text_.setTextCursor(caret);
+  // A selection the pupil made (a passage to repeat, a word for the menu)
+  // stays while the lesson plays on; the highlight shows the line anyway.
+  const bool keepSelection = text_.textCursor().hasSelection();
+  if (!keepSelection) text_.setTextCursor(caret);
 
   // Keep the line three lines above the bottom: scroll down by the visible
   // lines less four once it comes closer.
@@ -67,7 +70,8 @@ void LessonTextAdapter::ShowHighlight(TextRange range) {
     QScrollBar* bar = text_.verticalScrollBar();
     bar->setValue(bar->value() + (visibleLines - 4) * lineHeight);
   } else if (line.top() < 0) {
-    text_.ensureCursorVisible();  // a jump backwards
+    QScrollBar* bar = text_.verticalScrollBar();  // a jump backwards
+    bar->setValue(bar->value() + line.top() - lineHeight);
   }
 }
 
