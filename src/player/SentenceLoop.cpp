@@ -222,8 +222,10 @@ void SentenceLoop::Replay() {
   StartPlayback(app_.currentMediaPath);
   app_.playScript.currentLine = 0;
   // Playing again from the start: no repetition, pause or click wait of the
-  // line that was playing carries over.
+  // line that was playing carries over, nor a passage under repetition (it
+  // would throw the new run back to the passage at its end).
   ClearLineState();
+  if (paragraphActive()) EndParagraphRepetition();
   paragraphMarked_ = false;  // the formats are cleared below
   view_.ClearLineWords();
   view_.ClearFormats();

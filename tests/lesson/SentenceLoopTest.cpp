@@ -602,19 +602,22 @@ TEST(SentenceLoopTest, AfterStopPlayIsOfferedAndStartsTheLessonAgain) {
 }
 
 // After a stop the player has no position and starts again from the
-// beginning: nothing the loop kept of the line it was on (a repetition
-// waiting for the line's end, a jump target, a passage) may throw the new run
-// back to the last lines, and the pupil's toggles move nothing meanwhile.
+// beginning (so does "重播"): nothing the loop kept of the line it was on (a
+// repetition waiting for the line's end, a jump target, a passage) may throw
+// the new run back to the last lines, and the pupil's toggles move nothing
+// meanwhile.
 TEST(SentenceLoopTest, AStoppedLessonStaysPutAndPlaysAgainFromTheStartInOrder) {
   const struct {
     const char* name;
     QString plays;
     bool passage;  // "复读3次" over the last two lines
+    int resume;    // Space or "重播"
     Log heard;
   } cases[] = {
-      {"stopped while repeating the last line", u"3次"_s, false,
+      {"stopped while repeating the last line", u"3次"_s, false, Qt::Key_Space,
        {u"L0"_s, u"L0"_s, u"L0"_s, u"L1"_s, u"L1"_s, u"L1"_s, u"L2"_s, u"L2"_s, u"L2"_s}},
-      {"stopped while repeating the last passage", u"1次"_s, true, {u"L0"_s, u"L1"_s, u"L2"_s}},
+      {"stopped while repeating the last passage", u"1次"_s, true, Qt::Key_Space, {u"L0"_s, u"L1"_s, u"L2"_s}},
+      {"replayed while repeating the last passage", u"1次"_s, true, kCmdPlayerReplay, {u"L0"_s, u"L1"_s, u"L2"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -630,6 +633,15 @@ TEST(SentenceLoopTest, AStoppedLessonStaysPutAndPlaysAgainFromTheStartInOrder) {
     } else {
       ASSERT_TRUE(rig.RunUntil([&] { return rig.loop.currentLine() == 2 && !rig.loop.trackingOn(); }));
       rig.Run(300);
+    }
+    if (c.resume == kCmdPlayerReplay) {
+      rig.log.clear();
+      ASSERT_TRUE(rig.router.run(kCmdPlayerReplay));
+      EXPECT_FALSE(rig.loop.paragraphActive());
+      EXPECT_FALSE(rig.router.isChecked(kCmdBeginRepeat));
+      rig.Run(12000);
+      EXPECT_EQ(rig.Only(u"L"_s), c.heard);
+      continue;
     }
     ASSERT_TRUE(rig.router.run(kCmdPlayerStop));
     EXPECT_EQ(rig.loop.currentLine(), 0);
