@@ -133,6 +133,7 @@ const std::vector<RibbonCommand>& RibbonCommands() {
       {u"机器朗读", u"英语语音库", ControlKind::ComboBox, "ID_ENGLISH_VOLUME", 33060, u"音量"},
       {u"机器朗读", u"播放控制", ControlKind::Button, "ID_CIZUMODE_BASIC", 32939, u"播放"},
       {u"机器朗读", u"播放控制", ControlKind::Button, "ID_CIZUMODE_RANDOM", 32940, u"暂停"},
+      {u"机器朗读", u"播放控制", ControlKind::Button, "ID_READING_STOP", 33090, u"停止"},
       {u"配置", u"软件更新", ControlKind::Button, "ID_UPDATE_SOFT", 32867, u"更新软件"},
       {u"配置", u"帮助", ControlKind::Button, "ID_SHOW_HELP", 32861, u"查看"},
       {u"配置", u"工具条", ControlKind::Button, "ID_SHOW_TOOLBAR", 32876, u"显示"},
@@ -178,7 +179,8 @@ std::map<int, ComboContents> MakeComboTable() {
   const QStringList times = {"1次", "2次", "3次", "5次", "8次", "10次", "20次", "100次"};
   const QStringList speeds = {"快速3", "快速2", "快速1", "正常", "慢速1", "慢速2", "慢速3", "慢速4", "慢速5"};
   const QStringList volumes = {"0", "10", "20", "40", "50", "60", "70", "80", "90", "100"};
-  const QStringList voiceSpeeds = {"慢5", "慢4", "慢3", "慢2", "慢1", "正常", "快1", "快2", "快3"};
+  // The voices' speeds run from fast to slow as the lesson's do.
+  const QStringList voiceSpeeds = {"快3", "快2", "快1", "正常", "慢1", "慢2", "慢3", "慢4", "慢5"};
   std::map<int, ComboContents> table;
   table[32930] = {WithEmptyEntry(times), "1次"};
   for (int id : {32899, 32901, 32944}) table[id] = {WithEmptyEntry(speeds), "正常"};

@@ -1,9 +1,11 @@
 #pragma once
-// Machine reading: any text read aloud line by line, each line with the
-// English or the Chinese voice, one line after the voice has finished the one
-// before, round and round until paused or stopped. The reading box is the
-// page's; the voices are the speech engine's.
+// Machine reading: any text read aloud line by line and, within a line,
+// sentence by sentence, each with the English or the Chinese voice, one after
+// the voice has finished the one before, round and round until paused or
+// stopped. The sentence being read is the one selected in the reading box.
+// The reading box is the page's; the voices are the speech engine's.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,7 @@ inline constexpr int kCmdReadClipboard = 32935;
 inline constexpr int kCmdReadTextFile = 32941;
 inline constexpr int kCmdReadPlay = 32939;
 inline constexpr int kCmdReadPause = 32940;
+inline constexpr int kCmdReadStop = 33090;  // ID_READING_STOP "停止": ends the reading
 
 // What the reading asks of the reading box.
 class ReadingBoxView {
@@ -33,9 +36,26 @@ class ReadingBoxView {
   virtual void SetText(const QString& text) = 0;
   // Lines are the box's text lines (paragraphs), not its wrapped rows.
   virtual int LineCount() const = 0;
-  // Focus, select the line and scroll it into view; its text.
-  virtual QString SelectLine(int line) = 0;
+  virtual QString LineText(int line) const = 0;
+  // Focus, select length characters of the line from start and scroll them
+  // into view.
+  virtual void Select(int line, int start, int length) = 0;
+  // No sentence is shown as read any more (the cursor stays where it was).
+  virtual void ClearSelection() = 0;
 };
+
+// A sentence of a line: where it starts and how long it is.
+struct ReadingSentence {
+  int start = 0;
+  int length = 0;
+};
+
+// The sentences of a line in reading order, without the spaces between
+// them. A sentence ends after ".", "!", "?" or "..." followed by a space (not
+// after a title such as "Mr."), after "。", "！", "？" or "……", each with the
+// closing quotes or brackets that follow, and at a line separator. An empty
+// or blank line is one empty sentence, read as an empty text.
+QList<ReadingSentence> SentencesOfLine(const QString& line);
 
 // The reading box's text from a text file: every line trimmed, the non-empty
 // ones each followed by a line feed. Code page 936 unless the file is UTF-8
@@ -59,15 +79,23 @@ class MachineReading {
   void LoadTextFile(const QString& path);
   void Play();
   void TogglePause();
-  // The stop of practice code 71.
+  // "停止" and the stop of practice code 71 (StopPractice): the reading ends,
+  // the voice stops, the box shows no sentence as read.
   void Stop();
 
+  // A reading runs (it may be paused).
+  bool reading() const;
   bool paused() const { return paused_; }
   int readingLine() const { return readingLine_; }
+  int readingSentence() const { return readingSentence_; }
   const QString& currentText() const { return currentText_; }
 
  private:
-  void ReadNextLine();
+  void ReadNextSentence();
+  // Selects the sentence of the line at readingLine_ and readingSentence_,
+  // moving on to the next line when the line has no more sentences; false
+  // at the end of the text.
+  bool SelectCurrentSentence();
 
   CZAZedIzApp& app_;
   TimerHost& timers_;
@@ -75,6 +103,7 @@ class MachineReading {
   SpeechEngine* speech_;
   bool paused_ = false;
   int readingLine_ = 0;
+  int readingSentence_ = 0;
   QString currentText_;
 };
 

@@ -38,14 +38,22 @@ int MachineReadingPage::LineCount() const {
   return box_->toPlainText().isEmpty() ? 0 : count;
 }
 
-QString MachineReadingPage::SelectLine(int line) {
+QString MachineReadingPage::LineText(int line) const {
   const QTextBlock block = box_->document()->findBlockByNumber(line);
-  if (!block.isValid()) return {};
+  return block.isValid() ? block.text() : QString();
+}
+
+void MachineReadingPage::Select(int line, int start, int length) {
+  const QTextBlock block = box_->document()->findBlockByNumber(line);
+  if (!block.isValid()) return;
   box_->setFocus();
+  const int blockLength = block.length() - 1;  // without its paragraph end
+  const int from = block.position() + qBound(0, start, blockLength);
   QTextCursor cursor(block);
-  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.setPosition(from);
+  cursor.setPosition(block.position() + qBound(0, start + length, blockLength), QTextCursor::KeepAnchor);
   box_->setTextCursor(cursor);
-  // Scroll once the line comes within three lines of the bottom.
+  // Scroll once the sentence comes within three lines of the bottom.
   const int lineHeight = qMax(10, box_->fontMetrics().lineSpacing());
   const int visible = box_->viewport()->height() / lineHeight;
   const QRect rect = box_->cursorRect(cursor);
@@ -53,7 +61,12 @@ QString MachineReadingPage::SelectLine(int line) {
     box_->verticalScrollBar()->setValue(box_->verticalScrollBar()->value() + (visible - 4) * lineHeight);
   else
     box_->ensureCursorVisible();
-  return block.text();
+}
+
+void MachineReadingPage::ClearSelection() {
+  QTextCursor cursor = box_->textCursor();
+  cursor.clearSelection();
+  box_->setTextCursor(cursor);
 }
 
 }  // namespace qm

@@ -20,7 +20,9 @@ class MachineReadingPage : public QWidget, public ReadingBoxView {
   QString Text() const override;
   void SetText(const QString& text) override;
   int LineCount() const override;
-  QString SelectLine(int line) override;
+  QString LineText(int line) const override;
+  void Select(int line, int start, int length) override;
+  void ClearSelection() override;
 
  private:
   QTextEdit* box_ = nullptr;

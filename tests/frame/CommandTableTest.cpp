@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -138,6 +139,26 @@ TEST(RibbonBoxes, ExactlyTheBoxesHaveContentsAndStartOnAnEntry) {
   }
   EXPECT_GT(boxes, 0);
   EXPECT_EQ(FindComboContents(12345), nullptr);
+}
+
+// Every 语速 box, on the lesson page, the word pages and machine reading,
+// runs the same way: the fast speeds first, then 正常, then the slow ones.
+TEST(RibbonBoxes, EverySpeedBoxRunsFromFastToSlow) {
+  for (int id : {32899, 32901, 32944, 33056, 33059}) {
+    SCOPED_TRACE(id);
+    const ComboContents* contents = FindComboContents(id);
+    ASSERT_NE(contents, nullptr);
+    // 1 fast, 0 normal, -1 slow; the numbers within each run as well.
+    QList<int> order;
+    for (const QString& entry : contents->entries) {
+      if (entry.isEmpty()) continue;
+      const int sign = entry.startsWith(u'快') ? 1 : entry.startsWith(u'慢') ? -1 : 0;
+      const int degree = entry.back().isDigit() ? entry.back().digitValue() : 0;
+      order.append(sign * 10 + sign * degree);
+    }
+    ASSERT_EQ(order.size(), 9);
+    EXPECT_TRUE(std::is_sorted(order.rbegin(), order.rend())) << "fastest first";
+  }
 }
 
 TEST(FrameMenus, LooksApplicationMenuAndAbout) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "FakeSpeechEngine.h"
 #include "ManualTimerHost.h"
 #include "QtPrinters.h"
@@ -27,12 +30,15 @@ class FakeBox final : public ReadingBoxView {
     if (text.endsWith(u'\n')) lines.removeLast();
   }
   int LineCount() const override { return Text().isEmpty() ? 0 : static_cast<int>(lines.size()); }
-  QString SelectLine(int line) override {
-    selected.push_back(line);
-    return lines.value(line);
+  QString LineText(int line) const override { return lines.value(line); }
+  void Select(int line, int start, int length) override {
+    selection = lines.value(line).mid(start, length);
+    selections.append(selection);
   }
+  void ClearSelection() override { selection.clear(); }
   QStringList lines;
-  std::vector<int> selected;
+  QString selection;       // the text shown as read now
+  QStringList selections;  // every text shown as read, in order
 };
 
 class MachineReadingTest : public ::testing::Test {
@@ -144,6 +150,116 @@ TEST_F(MachineReadingTest, CommandsThroughTheRibbonAndTheCommonStop) {
   Tick();
   Tick();
   EXPECT_EQ(Said(), (QStringList{u"eng:Let's begin"_s, u"eng:One."_s})) << "nothing more after the stop";
+}
+
+TEST(ReadingSentences, ALineIsCutAfterEachSentence) {
+  struct Case {
+    QString line;
+    QStringList sentences;
+  };
+  const std::vector<Case> cases = {
+      {u"Good morning."_s, {u"Good morning."_s}},
+      {u"Good morning. How are you?  I'm fine, thank you!"_s,
+       {u"Good morning."_s, u"How are you?"_s, u"I'm fine, thank you!"_s}},
+      {u"He said, \"Sit down.\" Then he sat down."_s, {u"He said, \"Sit down.\""_s, u"Then he sat down."_s}},
+      {u"Wait... What?! No."_s, {u"Wait..."_s, u"What?!"_s, u"No."_s}},
+      {u"Mr. Green is 3.5 metres tall. Really"_s, {u"Mr. Green is 3.5 metres tall."_s, u"Really"_s}},
+      {u"早上好。你好吗？我很好！谢谢……再见"_s, {u"早上好。"_s, u"你好吗？"_s, u"我很好！"_s, u"谢谢……"_s, u"再见"_s}},
+      {u"“你好。”他说。"_s, {u"“你好。”"_s, u"他说。"_s}},
+      {u"One line\u2028another line"_s, {u"One line"_s, u"another line"_s}},
+      {u"  Hello.  "_s, {u"Hello."_s}},
+      {u""_s, {u""_s}},
+      {u"   "_s, {u""_s}},
+  };
+  for (const Case& c : cases) {
+    QStringList sentences;
+    for (const ReadingSentence& sentence : SentencesOfLine(c.line))
+      sentences.append(c.line.mid(sentence.start, sentence.length));
+    EXPECT_EQ(sentences, c.sentences) << c.line.toStdString();
+  }
+}
+
+TEST_F(MachineReadingTest, AParagraphIsReadSentenceBySentenceWithTheSentenceShown) {
+  box.SetText(u"Good morning. How are you?\n早上好。你好吗？"_s);
+  reading.Play();
+  EXPECT_EQ(box.selection, u"Good morning."_s) << "the reading shows where it starts at once";
+  QStringList shown;
+  for (int i = 0; i < 5; ++i) {
+    Tick();
+    shown.append(box.selection);
+  }
+  EXPECT_EQ(shown, (QStringList{u"Good morning."_s, u"How are you?"_s, u"早上好。"_s, u"你好吗？"_s, u"你好吗？"_s}))
+      << "one sentence at a time; the turn at the end reads nothing";
+  EXPECT_EQ(Said(), (QStringList{u"eng:Let's begin"_s, u"eng:Good morning."_s, u"eng:How are you?"_s,
+                                 u"chn:早上好。"_s, u"chn:你好吗？"_s}));
+  Tick();
+  EXPECT_EQ(box.selection, u"Good morning."_s) << "again from the top";
+}
+
+TEST_F(MachineReadingTest, ALineEditedShorterWhileReadIsLeftForTheNext) {
+  box.SetText(u"One. Two. Three.\nFour."_s);
+  reading.Play();
+  Tick();  // "One."
+  box.SetText(u"One.\nFour."_s);
+  Tick();
+  EXPECT_EQ(box.selection, u"Four."_s);
+  EXPECT_EQ(Said().last(), u"eng:Four."_s);
+}
+
+// The buttons show the state of the reading, whatever the pupil pressed: 播放
+// while it reads, 暂停 while it holds, 停止 and 暂停 only with a reading.
+TEST_F(MachineReadingTest, TheButtonsFollowTheReadingAndStopEndsIt) {
+  test::RecordingView view;
+  FrameController frame(app, timers, view);
+  CommandRouter router;
+  reading.Register(router, frame);
+  box.SetText(u"One. Two.\nThree."_s);
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool playChecked, pauseChecked, pauseEnabled, stopEnabled;
+  };
+  const std::vector<Step> steps = {
+      {"idle", [] {}, false, false, false, false},
+      {"播放", [&] { router.run(kCmdReadPlay); }, true, false, true, true},
+      {"暂停", [&] { router.run(kCmdReadPause); }, false, true, true, true},
+      {"暂停 again", [&] { router.run(kCmdReadPause); }, true, false, true, true},
+      {"暂停 then 播放", [&] { router.run(kCmdReadPause), router.run(kCmdReadPlay); }, true, false, true, true},
+      {"停止", [&] { router.run(kCmdReadStop); }, false, false, false, false},
+      {"播放 after 停止", [&] { router.run(kCmdReadPlay); }, true, false, true, true},
+      {"暂停 then the common stop", [&] { router.run(kCmdReadPause), frame.StopPractice(); }, false, false, false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    Tick();
+    EXPECT_EQ(router.isChecked(kCmdReadPlay), step.playChecked);
+    EXPECT_EQ(router.isChecked(kCmdReadPause), step.pauseChecked);
+    EXPECT_EQ(router.isEnabled(kCmdReadPause), step.pauseEnabled);
+    EXPECT_EQ(router.isEnabled(kCmdReadStop), step.stopEnabled);
+    EXPECT_TRUE(router.isEnabled(kCmdReadPlay));
+  }
+}
+
+TEST_F(MachineReadingTest, StopCutsTheVoiceOffAndTheNextPlayStartsAtTheTop) {
+  box.SetText(u"One. Two.\nThree."_s);
+  reading.Play();
+  Tick();  // "One."
+  Tick();  // "Two."
+  ASSERT_TRUE(speech.speaking);
+  reading.Stop();
+  EXPECT_EQ(speech.skips, 1) << "the sentence is cut off";
+  EXPECT_TRUE(box.selection.isEmpty()) << "no sentence is shown as read";
+  EXPECT_FALSE(timers.isRunning(kTimerMachineReading));
+  const qsizetype said = Said().size();
+  Tick();
+  Tick();
+  EXPECT_EQ(Said().size(), said) << "nothing more after the stop";
+
+  reading.Play();
+  Tick();
+  EXPECT_EQ(Said().last(), u"eng:One."_s);
 }
 
 }  // namespace
