@@ -112,6 +112,10 @@ void WordListPage::SetRows(const QStringList& entries) {
   }
 }
 
+void WordListPage::SetListTitle(const QString& title) {
+  list_->setHorizontalHeaderItem(1, new QTableWidgetItem(title));
+}
+
 void WordListPage::SelectRow(int row) {
   if (row < 0 || row >= list_->rowCount()) return;
   list_->selectRow(row);

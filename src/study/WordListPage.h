@@ -32,6 +32,7 @@ class WordListPage : public QWidget, public WordListPaneView, public ExampleRead
   QWidget* picture() const;
 
   void SetRows(const QStringList& entries) override;
+  void SetListTitle(const QString& title) override;
   void SelectRow(int row) override;
   void ClearPanes() override;
   void SetInfoText(const QString& text) override;

@@ -12,6 +12,19 @@
 #include "study/WordList.h"
 
 namespace qm {
+namespace {
+
+// The name of a kind, as on its button.
+QString ListKindTitle(ListKind kind) {
+  switch (kind) {
+    case ListKind::Phrases: return QStringLiteral("词组");
+    case ListKind::Patterns: return QStringLiteral("句型");
+    case ListKind::Words: break;
+  }
+  return QStringLiteral("单词");
+}
+
+}  // namespace
 
 WordListPane::WordListPane(CZAZedIzApp& app, UserStores& stores, Lexicon& lexicon, WordList& words,
                            TimerHost& timers, WordListPaneView& view, MediaPlayer* examplePlayer)
@@ -53,7 +66,18 @@ void WordListPane::RefreshWordListPane() {
 }
 
 void WordListPane::SetListKind(ListKind kind) {
-  listKind_ = kind;
+  if (kind != listKind_) {
+    listKind_ = kind;
+    view_.SetListTitle(ListKindTitle(kind));
+    // The entry on show belongs to the other list.
+    currentWord_.clear();
+    nextIndex_ = 0;
+    examplePane_ = {};
+    forms_.clear();
+    lexicon_.ClearExampleLists();
+    view_.ClearPanes();
+    view_.ShowPicture(QString());
+  }
   RefreshWordListPane();
 }
 
@@ -86,7 +110,7 @@ void WordListPane::LoadEntry(int row) {
 
   lexicon_.LookupRelations(currentWord_, 1);
   forms_ = lexicon_.RelationValues();
-  view_.SetInfoText(lexicon_.BuildWordInfoText(currentWord_));
+  view_.SetInfoText(InfoText());
   if (!autoReading || app_.settings.exampleAutoPlay != 0) {
     BuildExamplePane();
     view_.SetExamplePane(examplePane_);
@@ -98,6 +122,17 @@ void WordListPane::LoadEntry(int row) {
   view_.ShowPicture(picture ? app_.paths.engWordPngJpg : QString());
   if (hooks.startReading) hooks.startReading();
   app_.TaskIdle = 1;
+}
+
+QString WordListPane::InfoText() {
+  // The patterns are the program's own list; they have no dictionary entry.
+  if (listKind_ != ListKind::Patterns && lexicon_.LookupMeaning(currentWord_).isEmpty() &&
+      lexicon_.LookupDetailedMeaning(currentWord_).isEmpty() && lexicon_.LookupPhonetics(currentWord_) == Phonetics{}) {
+    const QString notFound = listKind_ == ListKind::Phrases ? QStringLiteral("没有找到这个词组")
+                                                            : QStringLiteral("没有找到这个单词");
+    return app_.lists.frenchPrefix + currentWord_ + u'\n' + notFound;
+  }
+  return lexicon_.BuildWordInfoText(currentWord_);
 }
 
 WordListPane::ExampleSource WordListPane::CurrentExampleSource() const {

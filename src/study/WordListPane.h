@@ -50,6 +50,8 @@ class WordListPaneView {
   // The list (1027): one row per entry, the text in the second column; no
   // row selected.
   virtual void SetRows(const QStringList& entries) = 0;
+  // The title of the entries' column: the kind shown ("单词", "词组", "句型").
+  virtual void SetListTitle(const QString& title) = 0;
   // Selects the row and scrolls it into view.
   virtual void SelectRow(int row) = 0;
   // Empties the information and example panes.
@@ -89,13 +91,19 @@ class WordListPane {
   // from those shown, the list is filled again and the position reads
   // "第0行/共%d行".
   void RefreshWordListPane();
-  void SetListKind(ListKind kind);  // "单词", "词组", "句型": and refresh
+  // "单词", "词组", "句型": the list shows that kind under its name and is
+  // refreshed. Another kind leaves no entry of the one before on show (no
+  // information, examples or picture, no current word) until a row is
+  // loaded.
+  void SetListKind(ListKind kind);
 
   // A click on a row: ignored while a task runs; otherwise the task flag
   // stays down until the row is loaded, 200 ms later.
   void OnRowClicked(int row);
   // Loads row n: the entry's information, examples and picture; the reading
-  // starts. Used by the click and by the reading of the list.
+  // starts. Used by the click and by the reading of the list. A word or
+  // phrase the dictionary does not know says so in the information pane
+  // ("没有找到这个单词", "没有找到这个词组").
   void LoadEntry(int row);
   // A click on an "A%d:" label of the example pane.
   void OnExampleLinkClicked(int sentence);
@@ -134,6 +142,8 @@ class WordListPane {
     bool operator==(const ExampleSource&) const = default;
   };
   ExampleSource CurrentExampleSource() const;
+  // The information pane's text for the current word.
+  QString InfoText();
   void BuildExamplePane();
   QString Translation(const QString& sentence, bool lessonOpen) const;
 

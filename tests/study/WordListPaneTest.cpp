@@ -32,6 +32,7 @@ using test::MakeStore;
 class RecordingPaneView final : public WordListPaneView {
  public:
   void SetRows(const QStringList& entries) override { calls.append(u"rows "_s + entries.join(u'|')); }
+  void SetListTitle(const QString& title) override { calls.append(u"title "_s + title); }
   void SelectRow(int row) override { calls.append(u"select %1"_s.arg(row)); }
   void ClearPanes() override { calls.append(u"clear"_s); }
   void SetInfoText(const QString& text) override {
@@ -108,7 +109,11 @@ TEST_F(WordListPaneTest, EachKindListsItsEntriesAndTheButtonsShowWhichIsOn) {
     paneView.calls.clear();
     router.run(c.command);
     EXPECT_EQ(pane.listKind(), c.kind);
-    EXPECT_EQ(paneView.calls, QStringList{c.rows});
+    // The list is named after its kind and no entry of the list before stays.
+    const QString title = u"title "_s + (c.command == kCmdListPhrases    ? u"词组"_s
+                                         : c.command == kCmdListPatterns ? u"句型"_s
+                                                                         : u"单词"_s);
+    EXPECT_EQ(paneView.calls, (QStringList{title, u"clear"_s, u"picture -"_s, c.rows}));
     for (const Case& other : cases) EXPECT_EQ(router.isChecked(other.command), other.kind == c.kind) << other.command;
   }
   EXPECT_EQ(app.channel.TakeStatusText(), u"第0行/共2行"_s);
@@ -363,6 +368,63 @@ TEST_F(WordListPaneTest, MasteredAndNotMasteredWithTheirNotices) {
   paneView.calls.clear();
   pane.RefreshWordListPane();
   EXPECT_EQ(paneView.calls, QStringList{u"rows go|pear"_s});
+}
+
+// 词组 after a word: the list says 词组 and the word's entry goes, until a
+// phrase is loaded; the same kind again changes nothing.
+TEST_F(WordListPaneTest, AnotherKindLeavesNoEntryOfTheKindBefore) {
+  MakeReferenceStores();
+  view.Type(u"go\nlook at\n"_s);
+  pane.RefreshWordListPane();
+  pane.LoadEntry(0);
+  ASSERT_EQ(pane.CurrentWord(), u"go"_s);
+  ASSERT_FALSE(pane.examplePane().sentences.isEmpty());
+
+  paneView.calls.clear();
+  router.run(kCmdListPhrases);
+  EXPECT_EQ(paneView.calls, (QStringList{u"title 词组"_s, u"clear"_s, u"picture -"_s, u"rows look at"_s}));
+  EXPECT_TRUE(pane.CurrentWord().isEmpty());
+  EXPECT_TRUE(pane.examplePane().sentences.isEmpty());
+  EXPECT_EQ(pane.nextIndex(), 0);
+  router.run(kCmdWordMastered);
+  EXPECT_EQ(TakeNotice(), u"1 请先选择要删除的单词 5"_s) << "go is no longer the entry";
+
+  paneView.calls.clear();
+  router.run(kCmdListPhrases);
+  EXPECT_TRUE(paneView.calls.isEmpty());
+
+  pane.LoadEntry(0);
+  EXPECT_EQ(pane.CurrentWord(), u"look at"_s);
+}
+
+// An entry the dictionary does not know says so; one it knows, even only in
+// part, shows what there is; a sentence pattern shows its information.
+TEST_F(WordListPaneTest, AnUnknownEntrySaysItWasNotFound) {
+  MakeReferenceStores();
+  view.Type(u"xyzzq\ngo\napple\nzz qq\nhow are you\n"_s);
+  struct Case {
+    int kindCommand;
+    QString entry;
+    QString notFound;  // empty: the dictionary's information
+  };
+  const std::vector<Case> cases = {
+      {kCmdListWords, u"xyzzq"_s, u"没有找到这个单词"_s},
+      {kCmdListWords, u"go"_s, {}},
+      {kCmdListWords, u"apple"_s, {}},  // a meaning, no phonetics
+      {kCmdListPhrases, u"zz qq"_s, u"没有找到这个词组"_s},
+      {kCmdListPatterns, u"how are you"_s, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry.toStdString());
+    router.run(c.kindCommand);
+    const qsizetype row = pane.rows().indexOf(c.entry);
+    ASSERT_GE(row, 0);
+    pane.LoadEntry(static_cast<int>(row));
+    if (c.notFound.isEmpty())
+      EXPECT_EQ(paneView.info, lexicon.BuildWordInfoText(c.entry));
+    else
+      EXPECT_EQ(paneView.info, app.lists.frenchPrefix + c.entry + u'\n' + c.notFound);
+  }
 }
 
 }  // namespace

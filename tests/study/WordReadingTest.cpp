@@ -90,6 +90,7 @@ class TimedPlayer final : public MediaPlayer {
 class RecordingPaneView final : public WordListPaneView {
  public:
   void SetRows(const QStringList&) override {}
+  void SetListTitle(const QString&) override {}
   void SelectRow(int row) override { selected.append(row); }
   void ClearPanes() override {}
   void SetInfoText(const QString&) override {}
