@@ -61,6 +61,8 @@ class FrameServices {
   std::function<bool()> testInternet;   // true when online
   std::function<void()> createTaskDialog;
   std::function<void()> writeLauncher;
+  // The lesson page's opener, for "最近使用的文档": false when nothing opened.
+  std::function<bool(const QString& path)> openLesson;
 };
 
 }  // namespace qm

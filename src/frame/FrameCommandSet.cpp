@@ -1,6 +1,7 @@
 #include "frame/FrameCommandSet.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "app/CZAZedIzApp.h"
@@ -75,9 +76,25 @@ void FrameCommandSet::ToggleRibbon() {
   view_.SetRibbonExpanded(app_.settings.ribbonExpanded != 0);
 }
 
-void FrameCommandSet::OpenHelp() { view_.OpenExternally(app_.paths.programFolder + QStringLiteral("Help.pdf")); }
+void FrameCommandSet::ExpandRibbon() {
+  if (app_.settings.ribbonExpanded) return;
+  app_.settings.ribbonExpanded = 1;
+  view_.SetRibbonExpanded(true);
+}
 
-void FrameCommandSet::UpdateSoftware() { app_.channel.ShowNotice(3, QStringLiteral("您的软件不需要更新！"), 5); }
+void FrameCommandSet::OpenHelp() {
+  const QString help = app_.paths.helpFile;
+  if (!QFileInfo(help).isFile()) {
+    app_.channel.ShowNotice(1, QStringLiteral("文件不存在：") + QFileInfo(help).fileName(), 3);
+    return;
+  }
+  if (view_.OpenWithDesktopViewer(help)) return;
+  view_.ShowDocumentWindow(help);
+}
+
+// The program cannot know whether a newer version exists; saying it needs no
+// update would be a guess.
+void FrameCommandSet::UpdateSoftware() { app_.channel.ShowNotice(3, QStringLiteral("本软件随系统软件更新一起更新。"), 5); }
 
 void FrameCommandSet::Exit() { view_.CloseFrame(); }
 

@@ -46,7 +46,13 @@ class FrameCommandSet {
   void Register(CommandRouter& router);
 
   void ToggleRibbon();
+  // A minimised ribbon shows its panels again (a click on a category tab).
+  void ExpandRibbon();
+  // Help.pdf of the program folder: the desktop's viewer when there is one,
+  // else the program's own document window.
   void OpenHelp();
+  // There is no update service to ask: the program comes with the system's
+  // software and is updated with it.
   void UpdateSoftware();
   void Exit();
   // Applies the look and keeps it for the next start.

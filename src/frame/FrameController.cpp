@@ -41,7 +41,9 @@ quint32 NoticeColour(int kind) {
 }
 
 FrameController::FrameController(CZAZedIzApp& app, TimerHost& timers, FrameView& view)
-    : app_(app), timers_(timers), view_(view) {
+    : app_(app), timers_(timers), view_(view),
+      recent_(app.paths.userDataRoot + QStringLiteral("AppData/UserData/RecentFiles.data")) {
+  recent_.Load();
   frameCommands.setHandler(QStringLiteral("MainWindMaxsize"), [this](const QString&) { view_.RestoreAndMaximise(); });
   frameCommands.setHandler(QStringLiteral("QimaSoftPlayerSetMiniStytle:"),
                            [this](const QString&) { EnterCompactLayout(); });
@@ -73,6 +75,7 @@ void FrameController::OnTimer(int id) {
       view_.HideNoticeWindow();
       break;
     case kTimerPlaybackDisplay:
+      NoteOpenedLesson();
       RunPlaybackDisplay();
       break;
     case kTimerShowFrame:
@@ -231,6 +234,21 @@ void FrameController::StopPractice() {
     it->second();
   else
     app_.practiceMode = 0;
+}
+
+void FrameController::NoteOpenedLesson() {
+  if (app_.currentMediaPath == lastMediaPath_) return;
+  lastMediaPath_ = app_.currentMediaPath;
+  if (recent_.Note(lastMediaPath_)) view_.ShowRecentFiles(recent_.paths());
+}
+
+bool FrameController::OpenRecentLesson(const QString& path) {
+  if (!QFileInfo(path).isFile()) {
+    app_.channel.ShowNotice(1, QStringLiteral("文件不存在：") + QFileInfo(path).fileName(), 3);
+    if (recent_.Forget(path)) view_.ShowRecentFiles(recent_.paths());
+    return false;
+  }
+  return openLesson && openLesson(path);
 }
 
 void FrameController::ShowComboText(int commandId, const QString& text) { view_.SetComboText(commandId, text); }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "app/FrameServices.h"
+#include "frame/RecentLessons.h"
 
 namespace qm {
 
@@ -57,6 +58,15 @@ class FrameController : public FrameServices {
   bool compactMode() const override { return compactMode_; }
   bool compactTopmost() const { return compactTopmost_; }
 
+  // "最近使用的文档": the lesson page's medium (currentMediaPath) is noted
+  // when it changes, polled with the playback display; a chosen entry opens
+  // through the lesson page's opener, and one whose file is gone is dropped
+  // with a notice. The list is read when the controller is made; the view
+  // is told of every change.
+  void NoteOpenedLesson();
+  bool OpenRecentLesson(const QString& path);
+  const RecentLessons& recentLessons() const { return recent_; }
+
  private:
   void RunTextChannels();
   void RunNotices();
@@ -71,6 +81,8 @@ class FrameController : public FrameServices {
   FrameView& view_;
   bool compactMode_ = false;
   bool compactTopmost_ = false;
+  RecentLessons recent_;
+  QString lastMediaPath_;
 };
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace qm {
@@ -47,6 +48,15 @@ class FrameView {
   virtual void SetDesktopWindowShown(bool shown) = 0;
   virtual void SetDesktopFont(int size) = 0;
   virtual void SetDesktopColour(quint32 rgb) = 0;
+
+  // A document the program shows (the help): the desktop's own viewer for
+  // its kind of file when the desktop has one (true once started), else the
+  // program's document window, which says so itself when it cannot show it.
+  virtual bool OpenWithDesktopViewer(const QString& path) = 0;
+  virtual void ShowDocumentWindow(const QString& path) = 0;
+
+  // The entries of "最近使用的文档", newest first; none disables the menu.
+  virtual void ShowRecentFiles(const QStringList& paths) = 0;
 };
 
 }  // namespace qm

@@ -10,6 +10,9 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QToolButton>
 #include <QScreen>
 #include <QTcpSocket>
 #include <QTextEdit>
@@ -21,6 +24,7 @@
 #include "frame/FrameCommandSet.h"
 #include "frame/FrameController.h"
 #include "frame/FrameStatusBar.h"
+#include "frame/HelpWindow.h"
 #include "frame/Looks.h"
 #include "frame/ModePages.h"
 #include "frame/RibbonBar.h"
@@ -86,6 +90,7 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
 
   ribbon_ = new RibbonBar(router_, this);
   setMenuWidget(ribbon_);
+  ribbon_->SetRecentFiles(controller_->recentLessons().paths());
   pages_ = new ModePages(this);
   setCentralWidget(pages_);
   status_ = new FrameStatusBar(this);
@@ -101,6 +106,14 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
     controller_->SwitchCategory(category);
     ribbon_->UpdateCommandStates();
   });
+  connect(ribbon_, &RibbonBar::expandRequested, this, [this] {
+    commands_->ExpandRibbon();
+    ribbon_->UpdateCommandStates();
+  });
+  connect(ribbon_, &RibbonBar::recentFileChosen, this, [this](const QString& path) {
+    ChooseModeCategory(4);
+    controller_->OpenRecentLesson(path);
+  });
   connect(status_, &FrameStatusBar::progressMoved, this, [this](int position) { controller_->OnProgressSliderMoved(position); });
   connect(status_, &FrameStatusBar::volumeMoved, this, [this](int position) { controller_->OnVolumeSliderMoved(position); });
   connect(status_, &FrameStatusBar::programFolderClicked, this, [this] { OpenExternally(app_.paths.programFolder); });
@@ -115,6 +128,19 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   notice_->renderer().SetFont(40);
 
   WireStartupSteps();
+
+  // Compact mode hides the ribbon: a visible way back, and Esc.
+  compactRestore_ = new QToolButton(this);
+  compactRestore_->setObjectName(QStringLiteral("compactRestoreButton"));
+  compactRestore_->setText(QStringLiteral("恢复"));
+  compactRestore_->setToolTip(QStringLiteral("退出精简模式 (Esc)"));
+  compactRestore_->hide();
+  connect(compactRestore_, &QToolButton::clicked, this, [this] { controller_->OnEscape(); });
+  compactEscape_ = new QAction(this);
+  compactEscape_->setShortcut(QKeySequence(Qt::Key_Escape));
+  compactEscape_->setEnabled(false);  // Esc belongs to the pages outside compact mode
+  addAction(compactEscape_);
+  connect(compactEscape_, &QAction::triggered, this, [this] { controller_->OnEscape(); });
 
   // The update pass: enabled and checked states follow the program's state.
   auto* updatePass = new QTimer(this);
@@ -244,12 +270,28 @@ void MainWindow::EnterCompactLayout(const QRect& geometry) {
   status_->hide();
   showNormal();
   setGeometry(geometry);
+  compactEscape_->setEnabled(true);
+  PlaceCompactRestoreButton();
+  compactRestore_->show();
+  compactRestore_->raise();
 }
 
 void MainWindow::LeaveCompactLayout() {
+  compactRestore_->hide();
+  compactEscape_->setEnabled(false);
   ribbon_->show();
   status_->show();
   showMaximized();
+}
+
+void MainWindow::PlaceCompactRestoreButton() {
+  compactRestore_->adjustSize();
+  compactRestore_->move(width() - compactRestore_->width() - 4, 4);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (compactRestore_) PlaceCompactRestoreButton();
 }
 
 void MainWindow::SetTopmost(bool topmost) {
@@ -275,6 +317,29 @@ void MainWindow::OpenExternally(const QString& pathOrAddress) {
 }
 
 void MainWindow::CloseFrame() { close(); }
+
+bool MainWindow::OpenWithDesktopViewer(const QString& path) {
+  // xdg-open starts whether or not the desktop can show the file, and then
+  // fails out of sight; the desktop's default application for the file's
+  // kind tells beforehand.
+  const QString kind = QMimeDatabase().mimeTypeForFile(path).name();
+  QProcess query;
+  query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), kind});
+  if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+    query.kill();
+    query.waitForFinished(1000);
+    return false;
+  }
+  if (query.readAllStandardOutput().trimmed().isEmpty()) return false;
+  return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+}
+
+void MainWindow::ShowDocumentWindow(const QString& path) {
+  if (!helpWindow_) helpWindow_ = std::make_unique<HelpWindow>(app_.channel);
+  helpWindow_->ShowDocument(path);
+}
+
+void MainWindow::ShowRecentFiles(const QStringList& paths) { ribbon_->SetRecentFiles(paths); }
 
 void MainWindow::ApplyLook(int lookId) {
   ApplyLookToApplication(lookId);
@@ -304,6 +369,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   hide();
   desktop_->hide();
   notice_->hide();
+  if (helpWindow_) helpWindow_->hide();
   for (MediaPlayer* player : {controller_->players.pronunciation, controller_->players.second,
                               controller_->players.wordListExamples, controller_->players.lesson,
                               controller_->players.sentencePractice})

@@ -6,6 +6,10 @@
 
 #include <QMainWindow>
 
+class QAction;
+class QTextEdit;
+class QToolButton;
+
 #include <memory>
 
 #include "app/ProgramConfig.h"
@@ -34,6 +38,7 @@ class LyricsWindow;
 class ModePages;
 class QtTimerHost;
 class RibbonBar;
+class HelpWindow;
 
 class MainWindow final : public QMainWindow, public FrameView, public VoiceComboView {
   Q_OBJECT
@@ -65,6 +70,11 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
 
   CSREngine& speech() { return *speech_; }
 
+  // The help's own window (null until the help was shown there) and the
+  // button that leaves compact mode (shown only in it).
+  HelpWindow* helpWindow() const { return helpWindow_.get(); }
+  QToolButton* compactRestoreButton() const { return compactRestore_; }
+
   // VoiceComboView: the engine boxes of the ribbon.
   bool ShowVoiceLists(const VoiceComboLists& lists) override;
   std::optional<QString> VoiceComboText(int commandId) const override;
@@ -95,10 +105,14 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   void SetDesktopWindowShown(bool shown) override;
   void SetDesktopFont(int size) override;
   void SetDesktopColour(quint32 rgb) override;
+  bool OpenWithDesktopViewer(const QString& path) override;
+  void ShowDocumentWindow(const QString& path) override;
+  void ShowRecentFiles(const QStringList& paths) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void OnTimer(int id);
@@ -107,6 +121,9 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   void WireModes();
   void WireStartupSteps();
   void CreateHiddenPlayers();
+  // The status line's 行 counter follows the cursor of a text window.
+  void FollowCursorLine(QTextEdit* window);
+  void PlaceCompactRestoreButton();
 
   CZAZedIzApp& app_;
   ProgramConfig config_;
@@ -131,6 +148,9 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   std::unique_ptr<MachineReading> machineReading_;
   std::unique_ptr<LyricsWindow> desktop_;
   std::unique_ptr<LyricsWindow> notice_;
+  std::unique_ptr<HelpWindow> helpWindow_;
+  QToolButton* compactRestore_ = nullptr;
+  QAction* compactEscape_ = nullptr;
   // The hidden sound players: the second (video) player and the
   // pronunciation player.
   std::unique_ptr<CVLCPlayer> secondPlayer_;

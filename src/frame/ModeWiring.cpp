@@ -34,6 +34,7 @@
 #include "study/WordList.h"
 #include "study/WordListMode.h"
 #include "study/WordListPage.h"
+#include "study/WordListRules.h"
 #include "study/WordReading.h"
 
 namespace qm {
@@ -98,6 +99,28 @@ void MainWindow::WireModes() {
                                         QStringLiteral("文本文件 (*.txt)"));
   };
   machineReading_->Register(router_, *controller_);
+
+  // "最近使用的文档" opens a lesson as a click in the library tree does.
+  controller_->openLesson = [this](const QString& path) {
+    lesson_->page()->RevealPath(path);
+    return lesson_->OpenLesson(path);
+  };
+  // The 行 counter of the status line follows the cursor of the text windows.
+  FollowCursorLine(playlistPage_->wordText());
+  FollowCursorLine(machineReadingPage_->box());
+}
+
+// A change of the text is answered after the word list's own "第1行" (its
+// handler was connected first), so the counter shows the cursor's line then
+// too.
+void MainWindow::FollowCursorLine(QTextEdit* window) {
+  const auto show = [this, window] {
+    const int count = WindowLineCount(window->toPlainText());
+    const int line = count == 0 ? 0 : qMin(window->textCursor().blockNumber() + 1, count);
+    app_.channel.SetStatusText(LinePositionText(line, count));
+  };
+  connect(window, &QTextEdit::cursorPositionChanged, this, show);
+  connect(window, &QTextEdit::textChanged, this, show);
 }
 
 void MainWindow::WireStartupSteps() {

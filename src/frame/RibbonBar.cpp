@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,9 +22,22 @@
 
 #include "app/CommandRouter.h"
 #include "app/CommandTable.h"
+#include "frame/FrameCommandSet.h"
 
 namespace qm {
 namespace {
+
+// The tip of a command whose activity has not come yet: it is disabled, and
+// says why.
+const QString kWaitingTip = QStringLiteral("此功能正在准备中");
+
+// A checked (switched on) button is filled with the look's highlight, so
+// that it never looks like a button the mouse is merely over.
+const QString kCheckedStyle = QStringLiteral(
+    "QToolButton:checked { background-color: palette(highlight); color: palette(highlighted-text);"
+    " border: 1px solid palette(shadow); border-radius: 3px; }"
+    // A button with a drop-down keeps room for its arrow.
+    "QToolButton[popupMode=\"1\"]:checked { padding-right: 14px; }");
 
 // One panel: its controls in a row, its caption underneath. A window too
 // narrow for every panel first stacks the buttons of some panels two to a
@@ -318,7 +332,10 @@ RibbonBar::RibbonBar(const CommandRouter& router, QWidget* parent) : QWidget(par
   appButton->setObjectName(QStringLiteral("applicationButton"));
   appButton->setPopupMode(QToolButton::InstantPopup);
   auto* appMenu = new QMenu(appButton);
-  appMenu->addMenu(QString::fromUtf16(kRecentFilesCaption))->setEnabled(false);
+  recentMenu_ = appMenu->addMenu(QString::fromUtf16(kRecentFilesCaption));
+  recentMenu_->setObjectName(QStringLiteral("recentFilesMenu"));
+  recentMenu_->setToolTipsVisible(true);
+  recentMenu_->setEnabled(false);
   appMenu->addSeparator();
   QAction* exit = MakeAction(kAppExitId, QString::fromUtf16(kAppExitCaption));
   exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -368,6 +385,19 @@ RibbonBar::RibbonBar(const CommandRouter& router, QWidget* parent) : QWidget(par
     pages_->setCurrentIndex(index);
     emit categoryChosen(tabs_->tabText(index));
   });
+  // A minimised ribbon opens again at a click on any tab, the tab of the
+  // category on show included.
+  connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
+    if (index >= 0 && !isExpanded()) emit expandRequested();
+  });
+  // "显示" sits in a panel that a minimised ribbon hides; its shortcut is
+  // the ribbon's own so that it works then too.
+  if (QAction* toggle = action(kCmdShowToolbar)) {
+    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    toggle->setToolTip(toggle->text() + QStringLiteral(" (Ctrl+F1)"));
+    addAction(toggle);
+  }
+  setStyleSheet(kCheckedStyle);
   UpdateCommandStates();
 }
 
@@ -474,9 +504,33 @@ void RibbonBar::UpdateCommandStates() {
     const bool checked = router_.isChecked(id);
     if (checked && !action->isCheckable()) action->setCheckable(true);
     if (action->isCheckable()) action->setChecked(checked);
+    if (!router_.has(id))
+      action->setToolTip(kWaitingTip);
+    else if (action->toolTip() == kWaitingTip)
+      action->setToolTip(QString());  // the caption again
   }
-  for (const auto& [id, combo] : combos_) combo->setEnabled(router_.isEnabled(id));
-  for (const auto& [id, edit] : edits_) edit->setEnabled(router_.isEnabled(id));
+  const auto showWaiting = [this](int id, QWidget* control) {
+    control->setEnabled(router_.isEnabled(id));
+    if (!router_.has(id))
+      control->setToolTip(kWaitingTip);
+    else if (control->toolTip() == kWaitingTip)
+      control->setToolTip(QString());
+  };
+  for (const auto& [id, combo] : combos_) showWaiting(id, combo);
+  for (const auto& [id, edit] : edits_) showWaiting(id, edit);
+}
+
+void RibbonBar::SetRecentFiles(const QStringList& paths) {
+  recentMenu_->clear();
+  int number = 0;
+  for (const QString& path : paths) {
+    ++number;
+    QAction* entry = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName()));
+    entry->setToolTip(path);
+    entry->setData(path);
+    connect(entry, &QAction::triggered, this, [this, path] { emit recentFileChosen(path); });
+  }
+  recentMenu_->setEnabled(!paths.isEmpty());
 }
 
 void RibbonBar::SetComboText(int id, const QString& text) {

@@ -7,6 +7,7 @@
 // and then collapses panels from the right into drop-down buttons that show
 // the panel's own controls, so no panel is cut and nothing scrolls.
 
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -14,6 +15,7 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -33,11 +35,19 @@ class RibbonBar : public QWidget {
 
   void SetComboText(int id, const QString& text);
   QString comboText(int id) const;
-  // Expanded shows the panels; minimised leaves only the tab row.
+  // Expanded shows the panels; minimised leaves only the tab row, whose
+  // tabs stay there to bring the panels back (a click on any tab, or
+  // Ctrl+F1, the shortcut of "显示").
   void SetExpanded(bool expanded);
   bool isExpanded() const;
   void SelectCategory(const QString& category);
   QString currentCategory() const;
+
+  // The entries of "最近使用的文档" in the 文件 menu, newest first; the
+  // menu is disabled while there are none.
+  void SetRecentFiles(const QStringList& paths);
+  QMenu* recentFilesMenu() const { return recentMenu_; }
+  QTabBar* tabBar() const { return tabs_; }
 
   // The control of a command, for tests and for the update pass.
   QAction* action(int id) const;
@@ -49,6 +59,9 @@ class RibbonBar : public QWidget {
   void textCommand(int id, const QString& text);
   void colourRequested(int id);
   void categoryChosen(const QString& category);
+  // A tab was clicked while the ribbon was minimised.
+  void expandRequested();
+  void recentFileChosen(const QString& path);
 
  private:
   QWidget* BuildCategoryPage(const QString& category);
@@ -56,6 +69,7 @@ class RibbonBar : public QWidget {
 
   const CommandRouter& router_;
   QTabBar* tabs_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   std::map<int, QAction*> actions_;
   std::map<int, QComboBox*> combos_;

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -136,18 +137,59 @@ TEST_F(FrameCommandSetTest, RibbonToggleFlipsTheSettingAndTheCheck) {
 }
 
 TEST_F(FrameCommandSetTest, HelpUpdateAndExit) {
-  router.run(kCmdShowHelp);
-  router.run(kAppAboutId);
-  router.run(kAppExitId);
   const QString help = app.paths.programFolder + u"Help.pdf"_s;
-  EXPECT_EQ(view.calls, (std::vector<QString>{u"OpenExternally "_s + help, u"OpenExternally "_s + help,
-                                              u"CloseFrame"_s}));
+  QFile file(help);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("%PDF-1.4\n");
+  file.close();
+
+  // "查看" and the help button go the same way: the desktop's viewer when
+  // it has one, else the program's own window.
+  for (const bool desktopHasViewer : {true, false}) {
+    SCOPED_TRACE(desktopHasViewer ? "desktop viewer" : "no desktop viewer");
+    view.desktopHasViewer = desktopHasViewer;
+    for (const int id : {kCmdShowHelp, kAppAboutId}) {
+      view.calls.clear();
+      router.run(id);
+      std::vector<QString> expected{u"OpenWithDesktopViewer "_s + help};
+      if (!desktopHasViewer) expected.push_back(u"ShowDocumentWindow "_s + help);
+      EXPECT_EQ(view.calls, expected) << id;
+    }
+  }
+  EXPECT_FALSE(app.channel.TakeNotice().has_value());
+
+  view.calls.clear();
+  router.run(kAppExitId);
+  EXPECT_EQ(view.calls, std::vector<QString>{u"CloseFrame"_s});
+
+  // The program cannot know whether it is up to date: it says how it is updated.
   router.run(kCmdUpdateSoft);
   const std::optional<Notice> notice = app.channel.TakeNotice();
   ASSERT_TRUE(notice.has_value());
-  EXPECT_EQ(notice->text, u"您的软件不需要更新！"_s);
+  EXPECT_EQ(notice->text, u"本软件随系统软件更新一起更新。"_s);
   EXPECT_EQ(notice->kind, 3);
   EXPECT_EQ(notice->seconds, 5);
+}
+
+TEST_F(FrameCommandSetTest, MissingHelpIsReportedAndNothingOpens) {
+  QFile::remove(app.paths.programFolder + u"Help.pdf"_s);
+  router.run(kCmdShowHelp);
+  EXPECT_TRUE(view.calls.empty());
+  const std::optional<Notice> notice = app.channel.TakeNotice();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->text, u"文件不存在：Help.pdf"_s);
+  EXPECT_EQ(notice->kind, 1);
+}
+
+TEST_F(FrameCommandSetTest, ExpandingAMinimisedRibbonKeepsTheChoice) {
+  router.run(kCmdShowToolbar);
+  ASSERT_EQ(app.settings.ribbonExpanded, 0);
+  view.calls.clear();
+  commands.ExpandRibbon();
+  EXPECT_EQ(app.settings.ribbonExpanded, 1) << "kept for the next start";
+  EXPECT_TRUE(router.isChecked(kCmdShowToolbar));
+  commands.ExpandRibbon();
+  EXPECT_EQ(view.calls, std::vector<QString>{u"SetRibbonExpanded 1"_s}) << "an expanded ribbon stays as it is";
 }
 
 TEST_F(FrameCommandSetTest, DesktopSubtitlePanel) {

@@ -50,6 +50,15 @@ class RecordingView final : public FrameView {
   void SetDesktopWindowShown(bool shown) override { log(u"SetDesktopWindowShown %1"_s.arg(shown)); }
   void SetDesktopFont(int size) override { log(u"SetDesktopFont %1"_s.arg(size)); }
   void SetDesktopColour(quint32 rgb) override { log(u"SetDesktopColour "_s + Rgb(rgb)); }
+  bool OpenWithDesktopViewer(const QString& path) override {
+    log(u"OpenWithDesktopViewer "_s + path);
+    return desktopHasViewer;
+  }
+  void ShowDocumentWindow(const QString& path) override { log(u"ShowDocumentWindow "_s + path); }
+  void ShowRecentFiles(const QStringList& paths) override { log(u"ShowRecentFiles "_s + paths.join(u'|')); }
+
+  // What OpenWithDesktopViewer answers.
+  bool desktopHasViewer = false;
 
   void log(const QString& call) { calls.push_back(call); }
   // The calls that begin with prefix.
