@@ -69,6 +69,7 @@ class NoWordText final : public qm::WordTextView {
 class NoPaneView final : public qm::WordListPaneView {
  public:
   void SetRows(const QStringList&) override {}
+  void SetListTitle(const QString&) override {}
   void SelectRow(int) override {}
   void ClearPanes() override {}
   void SetInfoText(const QString& t) override { info = t; }

@@ -120,6 +120,7 @@ struct AppPaths {
   QString commonTempData;
   QString uniqueDataFile;
   QString commonUnknownWord;
+  QString recentLessonsFile;  // 文件 › 最近使用的文档
 
   // Dictionary.
   QString engBaseDict;

@@ -42,7 +42,7 @@ quint32 NoticeColour(int kind) {
 
 FrameController::FrameController(CZAZedIzApp& app, TimerHost& timers, FrameView& view)
     : app_(app), timers_(timers), view_(view),
-      recent_(app.paths.userDataRoot + QStringLiteral("AppData/UserData/RecentFiles.data")) {
+      recent_(app.paths.recentLessonsFile) {
   recent_.Load();
   frameCommands.setHandler(QStringLiteral("MainWindMaxsize"), [this](const QString&) { view_.RestoreAndMaximise(); });
   frameCommands.setHandler(QStringLiteral("QimaSoftPlayerSetMiniStytle:"),

@@ -34,6 +34,8 @@ bool RecentLessons::Forget(const QString& path) {
 }
 
 bool RecentLessons::Save() const {
+  // A program without a user folder (a test's frame) keeps the list in memory.
+  if (file_.isEmpty()) return false;
   QByteArray bytes;
   for (const QString& path : paths_) bytes += path.toUtf8() + '\n';
   return WriteFileAtomically(file_, bytes);

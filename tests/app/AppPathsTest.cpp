@@ -116,6 +116,7 @@ const std::vector<PathCase>& AllPaths() {
       {&P::frenchList, u"AppData/Common/French.data", kReference},
       {&P::sentencePatternList, u"AppData/Common/SentencePartten.data", kReference},
       {&P::studyLog, u"AppData/Common/StudyLog.data", kWritten},
+      {&P::recentLessonsFile, u"AppData/UserData/RecentFiles.data", kWritten},
       {&P::mainText, u"AppData/UserData/MainText.data", kWritten},
       {&P::userTxtDbFile, u"AppData/UserData/UserTxtDbFile.data", kReference},
       {&P::commonTempData, u"AppData/Common/temp.data", kWritten},

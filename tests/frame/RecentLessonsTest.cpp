@@ -66,6 +66,18 @@ TEST(RecentLessonsTest, AHandEditedFileIsReadWithoutBlanksOrRepeats) {
   EXPECT_EQ(recent.paths(), (QStringList{u"/a.mp3"_s, u"/b.mp3"_s}));
 }
 
+TEST(RecentLessonsTest, WithoutAFileTheListStaysInMemoryAndNothingIsWrittenElsewhere) {
+  QTemporaryDir cwd;
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+  RecentLessons recent{QString()};
+  EXPECT_TRUE(recent.Note(u"/a.mp3"_s));
+  EXPECT_EQ(recent.paths(), QStringList{u"/a.mp3"_s});
+  EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+      << "a frame without a user folder wrote into the working folder";
+  QDir::setCurrent(before);
+}
+
 class RecentLessonsFrameTest : public ::testing::Test {
  protected:
   RecentLessonsFrameTest() {

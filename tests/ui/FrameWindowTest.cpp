@@ -282,8 +282,7 @@ class HelpTest : public FrameWindowTest {
   QTemporaryDir tools_;
 };
 
-// The browser page shows a PDF when the engine's PDF viewer is on; when it
-// is not, the pupil is told, never left with an empty window.
+// The browser page of the web module shows the PDF itself.
 TEST_F(HelpTest, WithoutADesktopViewerBothHelpCommandsShowTheHelpInTheProgramsOwnWindow) {
   UseTools({});
   for (const int id : {kCmdShowHelp, kAppAboutId}) {
@@ -296,12 +295,8 @@ TEST_F(HelpTest, WithoutADesktopViewerBothHelpCommandsShowTheHelpInTheProgramsOw
     EXPECT_EQ(help->browser()->Url(), QUrl::fromLocalFile(app_.paths.helpFile));
     ASSERT_TRUE(QTest::qWaitFor([&] { return help->state() != HelpWindow::State::Loading; }, 60000));
     const std::optional<Notice> notice = app_.channel.TakeNotice();
-    if (help->state() == HelpWindow::State::Shown) {
-      EXPECT_FALSE(notice.has_value());
-    } else {
-      ASSERT_TRUE(notice.has_value()) << "the help could not be shown and nothing says so";
-      EXPECT_EQ(notice->text, u"无法显示帮助文件Help.pdf，请安装PDF阅读器后再打开"_s);
-    }
+    EXPECT_EQ(help->state(), HelpWindow::State::Shown) << "the page did not show the PDF";
+    EXPECT_FALSE(notice.has_value()) << notice.value_or(Notice{}).text.toStdString();
     help->hide();
   }
 }
