@@ -1,6 +1,5 @@
 #include "player/LessonLibrary.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -9,6 +8,7 @@
 
 #include "app/AppPaths.h"
 #include "app/ProgramConfig.h"
+#include "platform/NaturalOrder.h"
 #include "platform/TextChannel.h"
 #include "platform/TextFile.h"
 #include "script/FileKinds.h"
@@ -16,11 +16,10 @@
 namespace qm {
 namespace {
 
+// "Unit 2" before "Unit 10", 第二课 before 第十课.
 void SortByName(QFileInfoList& entries) {
-  QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-  collator.setNumericMode(true);  // "Lesson 2" before "Lesson 10"
   std::sort(entries.begin(), entries.end(),
-            [&](const QFileInfo& a, const QFileInfo& b) { return collator.compare(a.fileName(), b.fileName()) < 0; });
+            [](const QFileInfo& a, const QFileInfo& b) { return NaturalNameLess(a.fileName(), b.fileName()); });
 }
 
 QString WithoutTrailingSlash(QString folder) {

@@ -183,7 +183,8 @@ class HelpStepTest : public ::testing::Test {
     folder_.write(u"AppData/Common/StudyLog.data"_s, "pupil log");
     folder_.write(u"AppData/UserData/UserTxtDbFile.data"_s, QByteArray(3 << 20, 'u'));
     folder_.write(u"AppData/Common/EngWordPron.data"_s, QByteArray(3 << 20, 'x'));
-    lesson_ = folder_.write(u"我的资料库/第一课 问候/lesson.mp3"_s, "mp3");
+    lesson_ = folder_.write(u"我的资料库/第一课 问候/第一课 问候.mp3"_s, "mp3");
+    folder_.write(u"我的资料库/第二课 家人/第二课 家人.mp3"_s, "mp3");
     ASSERT_TRUE(PageLikeImage(1280, 800).save(scratch_.filePath(u"page.png"_s)));
   }
 
@@ -260,7 +261,7 @@ TEST_F(HelpStepTest, PrintsOnePicturePerPageAndLeavesTheProgramFolderAsItWas) {
   EXPECT_EQ(arguments.count(u"--quit-after"_s), static_cast<qsizetype>(pictures.size()));
   const qsizetype open = arguments.indexOf(u"--open"_s);
   ASSERT_GE(open, 0);
-  EXPECT_TRUE(arguments.value(open + 1).endsWith(u"/我的资料库/第一课 问候/lesson.mp3"_s))
+  EXPECT_TRUE(arguments.value(open + 1).endsWith(u"/我的资料库/第一课 问候/第一课 问候.mp3"_s))
       << arguments.value(open + 1).toStdString();
   const qsizetype words = arguments.indexOf(u"--word-list"_s);
   ASSERT_GE(words, 0);

@@ -462,7 +462,7 @@ TEST_F(BuiltFolderTest, SampleLessonSubtitlesLieWhereTheSpeechIsHeard) {
   const QList<Lesson> lessons = SampleLessons(u"test"_s);
   ASSERT_EQ(lessons.size(), 1);
   const Lesson& lesson = lessons.front();
-  const QString base = paths().libraryFolder + lesson.folder + u"/lesson"_s;
+  const QString base = paths().libraryFolder + lesson.folder + u'/' + lesson.folder;
   const QString mp3 = base + u".mp3"_s;
   const Probe probe = FfProbe(mp3);
   ASSERT_EQ(probe.codec, u"mp3"_s);
@@ -496,7 +496,7 @@ TEST_F(BuiltFolderTest, SampleLessonSubtitlesLieWhereTheSpeechIsHeard) {
 
 TEST_F(BuiltFolderTest, ScriptAndLrcCompanionsLoadWithTheSubtitleTimes) {
   const Lesson lesson = SampleLessons(u"test"_s).front();
-  const QString base = paths().libraryFolder + lesson.folder + u"/lesson"_s;
+  const QString base = paths().libraryFolder + lesson.folder + u'/' + lesson.folder;
   PlayScript srt;
   srt.currentScriptPath = base + u".srt"_s;
   LoadPlayScript(srt, folder_->env());

@@ -48,6 +48,15 @@ TEST_F(LessonLibraryTest, FolderListsSubFoldersThenLessonFilesInNameOrder) {
   EXPECT_TRUE(ListLibraryFolder(folder.file(u"missing"_s)).isEmpty());
 }
 
+TEST_F(LessonLibraryTest, LessonsComeInLessonOrderWhateverTheirNumerals) {
+  const QString lessons = MakeFolder(u"课本"_s);
+  for (const QString& name : {u"第十课 复习"_s, u"第二课 家人"_s, u"第一课 问候"_s, u"第3课 颜色"_s})
+    MakeFolder(u"课本/"_s + name);
+  const QVector<LibraryEntry> expected = {
+      {u"第一课 问候"_s, 0}, {u"第二课 家人"_s, 0}, {u"第3课 颜色"_s, 0}, {u"第十课 复习"_s, 0}};
+  EXPECT_EQ(ListLibraryFolder(lessons), expected);
+}
+
 TEST_F(LessonLibraryTest, RootsAreTheBuiltInLibraryTheImportedFoldersAndTheFavourites) {
   MakeFolder(u"我的资料库"_s);
   const QString songs = MakeFolder(u"elsewhere/英语 儿歌"_s);

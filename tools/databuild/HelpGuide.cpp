@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -21,6 +22,7 @@
 
 #include "MediaSources.h"
 #include "app/AppPaths.h"
+#include "platform/NaturalOrder.h"
 
 namespace qm::databuild {
 namespace {
@@ -126,10 +128,9 @@ bool MakeRunFolder(const QString& programFolder, const QString& runFolder) {
 QString FirstSampleLesson(const QString& programFolder) {
   QStringList media;
   QDirIterator it(QFileInfo(programFolder).absoluteFilePath() + QStringLiteral("/我的资料库"),
-                  {QStringLiteral("lesson.mp3")}, QDir::Files,
-                  QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+                  {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
   while (it.hasNext()) media.append(it.next());
-  media.sort();
+  std::sort(media.begin(), media.end(), NaturalNameLess);
   return media.value(0);
 }
 

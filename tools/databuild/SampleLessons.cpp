@@ -134,7 +134,11 @@ bool WriteSampleLessons(const QString& programFolder, const QString& profile) {
     if (spoken.mp3.isEmpty()) return false;
     const QString folder = library + lesson.folder + u'/';
     QDir().mkpath(folder);
-    const QString base = folder + QStringLiteral("lesson");
+    // Each lesson's files carry its own name, so that favourites and the
+    // tree tell the lessons apart; a build before named them all "lesson".
+    for (const char* old : {"lesson.mp3", "lesson.srt", "lesson.script", "lesson.lrc"})
+      QFile::remove(folder + QLatin1String(old));
+    const QString base = folder + lesson.folder;
     if (!WriteFileAtomically(base + QStringLiteral(".mp3"), spoken.mp3) ||
         !WriteFileAtomically(base + QStringLiteral(".srt"), SrtFile(spoken.lines)))
       return false;

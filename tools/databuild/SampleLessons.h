@@ -44,7 +44,8 @@ QByteArray SrtFile(const QList<TimedLine>& lines);  // UTF-8, CRLF
 QByteArray LrcFile(const QString& title, const QList<TimedLine>& lines);  // code page 936, CRLF
 bool WriteScriptDatabase(const QString& path, const QList<TimedLine>& lines);
 
-// Writes 我的资料库/<lesson folder>/lesson.mp3 and its companions.
+// Writes 我的资料库/<lesson folder>/<lesson folder>.mp3 (e.g. "第一课 问候/
+// 第一课 问候.mp3") and its companions.
 bool WriteSampleLessons(const QString& programFolder, const QString& profile);
 
 }  // namespace qm::databuild
