@@ -81,11 +81,7 @@ void MainWindow::WireModes() {
   wordList_->words().hooks.newWordFlagsChanged = [this](const std::vector<bool>& flags) {
     lesson_->loop().SetNewWordFlags(flags);
   };
-  wordList_->words().hooks.leaveLesson = [this] {
-    lesson_->player().Stop();
-    lesson_->page()->lessonText()->clear();
-    lesson_->page()->wordPanel()->clear();
-  };
+  wordList_->words().hooks.leaveLesson = [this] { lesson_->LeaveLesson(); };
   lesson_->textView().lineWordEntries = [this](int line) {
     return wordList_->LineWordEntries(app_.playScript.fgnText(line));
   };

@@ -182,6 +182,16 @@ bool LessonMode::OpenFlashLesson(const QString& path) {
   return true;
 }
 
+void LessonMode::LeaveLesson() {
+  player_->Stop();
+  timers_->stop(kTimerLessonTick);
+  loop_->ResetLesson();
+  LeaveFlashLesson();
+  page_->ShowVideoArea(false);
+  page_->wordPanel()->clear();
+  page_->ShowLibraryTree();
+}
+
 void LessonMode::LeaveFlashLesson() {
   if (flash_ == nullptr || !page_->flashPaneShown()) return;
   flash_->Clear();

@@ -49,6 +49,10 @@ class LessonMode : public QObject {
   // Timer 120: opens the file of a tree item (or of --open) as a lesson.
   // False when nothing was opened (a notice says why).
   bool OpenLesson(const QString& path);
+  // The pupil turned to a word list of their own: the lesson stops, its text
+  // and words go, and the page shows the library again (not an empty panel
+  // with the time standing).
+  void LeaveLesson();
 
   // Look-ups from the lesson text ("查字典", word-pick translation).
   void SetDictionary(DictionaryLookup* dictionary);
