@@ -189,7 +189,9 @@ void WordList::AdoptVocabulary() {
   newWordFlags_ = std::move(result->newWordFlags);
   if (hooks.newWordFlagsChanged) hooks.newWordFlagsChanged(newWordFlags_);
   app_.VocabReady = 1;
-  app_.channel.ShowNotice(3, u"词汇解析已经完成。"_s, 3);
+  // Every lesson open ends here; a long notice would cover the lesson's
+  // first lines each time, so it only flashes.
+  app_.channel.ShowNotice(3, u"词汇解析已经完成。"_s, 1);
   if (hooks.vocabularyReady) hooks.vocabularyReady();
 }
 

@@ -281,7 +281,7 @@ TEST_F(VocabularyTest, ALoadedLessonGivesItsWordsThroughTheEventLoop) {
   ASSERT_EQ(flagsSeen.size(), 2u);
   EXPECT_EQ(flagsSeen[1], expected);
   EXPECT_EQ(readyCalls, 1);
-  EXPECT_EQ(TakeNotice(), u"3 词汇解析已经完成。 3"_s);
+  EXPECT_EQ(TakeNotice(), u"3 词汇解析已经完成。 1"_s) << "a flash, not three seconds over the lesson";
   EXPECT_EQ(view.text, u"banana\n"_s) << "the window keeps its text";
   EXPECT_EQ(app.lists.candidateWords, (QStringList{u"go"_s, u"apple"_s, u"look at"_s, u"went"_s, u"apples"_s}));
 }
@@ -307,7 +307,7 @@ TEST_F(VocabularyTest, ACancelledExtractionLetsThePupilGoOn) {
   QCoreApplication::processEvents();
   EXPECT_EQ(words.CurrentWordList(), QStringList{u"banana"_s}) << "the window's words are the list again";
   EXPECT_EQ(readyCalls, 0);
-  EXPECT_NE(TakeNotice(), u"3 词汇解析已经完成。 3"_s);
+  EXPECT_NE(TakeNotice(), u"3 词汇解析已经完成。 1"_s);
 }
 
 TEST_F(VocabularyTest, AnEmptyWordBookFindsNothing) {
