@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "app/AppPaths.h"
 #include "app/CZAZedIzApp.h"
 #include "app/ProgramFolder.h"
+#include "app/QtPlatformChoice.h"
 #include "app/QtTranslations.h"
 #include "app/SettingsAutosave.h"
 #include "app/SingleInstance.h"
@@ -115,6 +117,9 @@ bool SaveScreenshots(qm::MainWindow& window, const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Video lessons are drawn into an X11 window of the page.
+  if (const QByteArray platform = qm::QtPlatformForVideo(QProcessEnvironment::systemEnvironment()); !platform.isEmpty())
+    qputenv("QT_QPA_PLATFORM", platform);
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("QMSchoolEnglish"));
   QApplication::setApplicationName(QStringLiteral("QMSchoolEnglish"));
