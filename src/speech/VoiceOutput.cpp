@@ -10,6 +10,9 @@
 #include <mutex>
 #include <thread>
 
+#include "audio/PortAudioSystem.h"
+#include "audio/WavFile.h"
+
 namespace qm {
 namespace {
 
@@ -26,15 +29,6 @@ Clock::duration DurationOf(qint64 samples, int sampleRate) {
 void SleepUntil(Clock::time_point until, const std::atomic<bool>& cutOff) {
   for (Clock::time_point now = Clock::now(); now < until && !cutOff; now = Clock::now())
     std::this_thread::sleep_for(std::min<Clock::duration>(until - now, kCutOffPoll));
-}
-
-// PortAudio is initialised once for the process and never terminated while
-// a stream may still exist.
-bool InitialisePortAudio() {
-  static std::once_flag once;
-  static bool ready = false;
-  std::call_once(once, [] { ready = Pa_Initialize() == paNoError; });
-  return ready;
 }
 
 // A blocking stream, started for each utterance. An utterance never ends
@@ -174,30 +168,7 @@ void WavFileOutput::End(const std::atomic<bool>&) {
 }
 
 QByteArray WavPcm16Header(int sampleRate, int channels, qint64 dataBytes) {
-  QByteArray header;
-  header.reserve(44);
-  const auto u32 = [&header](quint32 value) {
-    const quint32 little = qToLittleEndian(value);
-    header.append(reinterpret_cast<const char*>(&little), 4);
-  };
-  const auto u16 = [&header](quint16 value) {
-    const quint16 little = qToLittleEndian(value);
-    header.append(reinterpret_cast<const char*>(&little), 2);
-  };
-  const int blockAlign = channels * 2;
-  header.append("RIFF", 4);
-  u32(quint32(36 + dataBytes));
-  header.append("WAVEfmt ", 8);
-  u32(16);  // the size of the format chunk
-  u16(1);   // PCM
-  u16(quint16(channels));
-  u32(quint32(sampleRate));
-  u32(quint32(sampleRate * blockAlign));  // bytes a second
-  u16(quint16(blockAlign));
-  u16(16);  // bits a sample
-  header.append("data", 4);
-  u32(quint32(dataBytes));
-  return header;
+  return WavHeader(sampleRate, channels, quint32(dataBytes));
 }
 
 void SpeechResampler::Reset(int fromRate, int toRate, int channels) {
