@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "LexiconStoresStep.h"
 #include "ListsStep.h"
 #include "SentenceStoresStep.h"
+#include "SourceTables.h"
 #include "StoreWriter.h"
 #include "CommonHanZiStep.h"
 #include "lexicon/LexiconKeys.h"
@@ -149,7 +151,41 @@ TEST_F(DataCheckTest, PassesOnTheBuiltFolderAndReportsCoverageAndCounts) {
     EXPECT_EQ(line->count(u"100.0 %"_s), 2) << line->toStdString();
   }
   EXPECT_TRUE(run.out.contains(u"AppData/Common/EngWordPhaseMeaning.data\t5 rows"_s)) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(u"shown English senses on the exclusion list: 0 core words, 0 core phrases"_s))
+      << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(u"data check passed"_s));
+}
+
+TEST_F(DataCheckTest, TheReviewSampleShowsMeaningSensesAndExampleOfTheSampleWordsThere) {
+  const ToolRun run = RunDataCheck(good_->folder);
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+  // cat, run and happy are sample words; can't is not.
+  EXPECT_TRUE(run.out.contains(u"review sample: 3 of its 50 words in this folder"_s)) << run.out.toStdString();
+  const QStringList lines = run.out.split(u'\n');
+  auto lineOf = [&lines](const QString& word) {
+    for (const QString& l : lines)
+      if (l.startsWith(u"  "_s + word + u' ')) return l;
+    return QString();
+  };
+  // One line: meaning | first sense | second sense | first example.
+  const QStringList cat = lineOf(u"cat"_s).split(u" | "_s);
+  ASSERT_EQ(cat.size(), 4) << lineOf(u"cat"_s).toStdString();
+  EXPECT_TRUE(cat[0].endsWith(u"n. 猫"_s));
+  EXPECT_TRUE(cat[1].startsWith(u"n. feline mammal"_s)) << cat[1].toStdString();
+  EXPECT_EQ(cat[3], u"The cat can’t run. 猫跑不了。"_s);
+  EXPECT_TRUE(lineOf(u"can't"_s).isEmpty());
+}
+
+TEST(DataCheckReviewTest, TheSampleIsFiftyCoreWords) {
+  const QStringList sample = ReviewSampleWords();
+  EXPECT_EQ(sample.size(), 50);
+  EXPECT_EQ(QSet<QString>(sample.begin(), sample.end()).size(), sample.size());
+  bool ok = false;
+  const CoreSource source = ReadCoreSource(DefaultSources().coreFolder(), &ok);
+  ASSERT_TRUE(ok);
+  QSet<QString> core;
+  for (const CoreWord& w : source.words) core.insert(w.word);
+  for (const QString& word : sample) EXPECT_TRUE(core.contains(word)) << word.toStdString();
 }
 
 TEST_F(DataCheckTest, FailsOnEachKindOfBrokenFolder) {
@@ -244,6 +280,19 @@ TEST_F(DataCheckTest, FailsOnEachKindOfBrokenFolder) {
       {"no core list",
        [&](const QString& f) { QFile::remove(CoreListPath(f)); },
        u"no core list"_s, {}},
+      {"an excluded sense on the detail lines",
+       [&](const QString& f) {
+         Execute(f + u"/AppData/Common/DetaiWordMeaning.data"_s,
+                 u"update tablename set strdetail = ? where strkeyword = 'cat';"_s,
+                 {QVariant(u"n. 猫\n【释义】n. an informal term for a youth or man"_s)});
+       },
+       u"excluded sense shown: cat (register: informal)"_s, {}},
+      {"an excluded sense in the dictionary article",
+       [&](const QString& f) {
+         Execute(f + u"/AppData/Common/EngBaseDict.data"_s, u"update oxford7 set detailtxt = ? where keyword = 'run';"_s,
+                 {QVariant(u"run\\n\\n【英文释义】\\nv. 1. to take illegal drugs\\n"_s)});
+       },
+       u"excluded sense shown: run (drugs: illegal drug*)"_s, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "LexiconStoresStep.h"
+#include "SenseExclusions.h"
 #include "StoreWriter.h"
 #include "app/CZAZedIzApp.h"
 #include "lexicon/Lexicon.h"
@@ -126,6 +127,11 @@ class Checker {
   bool checkIndex(DataStore& store, const StoreCheck& check);
   void checkLists();
   void checkCoverage();
+  // The English senses a core word shows: the detail lines, the dictionary
+  // article's English senses and the English explanation.
+  QStringList shownSenses(const QString& word, Lexicon& lexicon);
+  void reviewSample(const QStringList& words, Lexicon& lexicon);
+  void checkExcludedSenses(const QStringList& words, const QStringList& phrases, Lexicon& lexicon);
 
   const DataCheckOptions& options_;
   DataCheckResult& result_;
@@ -423,6 +429,79 @@ void Checker::checkCoverage() {
       fail(QStringLiteral("coverage: %1 of core phrases %2, goal %3 %").arg(QString::fromLatin1(m.name), Percent(m.phrases, static_cast<int>(phrases.size()))).arg(m.phraseGoal));
   }
   note(goals ? QStringLiteral("  (goals checked)") : QStringLiteral("  (goals not checked for this profile)"));
+  reviewSample(words, lexicon);
+  checkExcludedSenses(words, phrases, lexicon);
+}
+
+QStringList Checker::shownSenses(const QString& word, Lexicon& lexicon) {
+  const QString sense = QStringLiteral("【释义】");
+  QStringList senses;
+  for (const QString& line : lexicon.LookupDetailedMeaning(word).split(u'\n'))
+    if (line.startsWith(sense)) senses.append(line.mid(sense.size()));
+  DataStore store;
+  if (store.open(paths_.engBaseDict, StoreOpen::ReadOnly)) {
+    Statement row = store.prepare(QStringLiteral("select detailtxt from oxford7 where keyword = ?;"));
+    row.bindText(1, MakeDictionaryKey(word));
+    if (row.step()) {
+      bool inSenses = false;
+      for (const QString& line : RestoreApostrophes(Cp936Decode(row.columnBytes(0))).split(QStringLiteral("\\n"))) {
+        if (line == QStringLiteral("【英文释义】")) inSenses = true;
+        else if (line.isEmpty()) inSenses = false;
+        else if (inSenses) senses.append(line);
+      }
+    }
+  }
+  const QString explanation = lexicon.LookupEnglishExplanation(word);
+  if (!explanation.isEmpty()) senses.append(explanation);
+  return senses;
+}
+
+void Checker::reviewSample(const QStringList& words, Lexicon& lexicon) {
+  QStringList lines;
+  for (const QString& word : ReviewSampleWords()) {
+    if (!words.contains(word)) continue;
+    const QStringList detail = lexicon.LookupDetailedMeaning(word).split(u'\n');
+    QStringList senses;
+    QString example;
+    for (const QString& line : detail) {
+      if (line.startsWith(QStringLiteral("【释义】"))) senses.append(line.mid(4));
+      else if (line.startsWith(QStringLiteral("【例句】")) && example.isEmpty()) example = line.mid(4);
+    }
+    while (senses.size() < 2) senses.append(QStringLiteral("-"));
+    if (example.isEmpty()) example = QStringLiteral("-");
+    lines.append(QStringLiteral("  %1 %2 | %3 | %4 | %5")
+                     .arg(word, -10)
+                     .arg(lexicon.LookupMeaning(word), senses[0], senses[1], example));
+  }
+  note(QStringLiteral("review sample: %1 of its %2 words in this folder (meaning | two English senses | first example)")
+           .arg(lines.size())
+           .arg(ReviewSampleWords().size()));
+  for (const QString& line : lines) note(line);
+}
+
+void Checker::checkExcludedSenses(const QStringList& words, const QStringList& phrases, Lexicon& lexicon) {
+  QStringList hits;
+  auto count = [&](const QStringList& entries) {
+    int hit = 0;
+    for (const QString& entry : entries) {
+      for (const QString& sense : shownSenses(entry, lexicon)) {
+        const QString why = ExcludedGlossHit(sense);
+        if (why.isEmpty()) continue;
+        ++hit;
+        hits.append(QStringLiteral("%1 (%2): %3").arg(entry, why, sense));
+        break;
+      }
+    }
+    return hit;
+  };
+  const int wordHits = count(words);
+  const int phraseHits = count(phrases);
+  note(QStringLiteral("shown English senses on the exclusion list: %1 core words, %2 core phrases (goal 0)")
+           .arg(wordHits)
+           .arg(phraseHits));
+  for (const QString& hit : hits.mid(0, kReportedProblems)) fail(QStringLiteral("excluded sense shown: ") + hit);
+  if (hits.size() > kReportedProblems)
+    fail(QStringLiteral("excluded sense shown: %1 more").arg(hits.size() - kReportedProblems));
 }
 
 void Checker::run() {
@@ -539,6 +618,29 @@ QString StoredTextProblem(const QByteArray& bytes) {
   }
   if (Cp936Encode(text) != bytes) return QStringLiteral("not the code page's form of its text");
   return QString();
+}
+
+const QStringList& ReviewSampleWords() {
+  // Everyday words with several senses, animals, colours and British
+  // spellings: where a wrong order or an excluded sense would show first.
+  static const QStringList words = {
+      // grade 3
+      QStringLiteral("dog"), QStringLiteral("cat"), QStringLiteral("colour"), QStringLiteral("color"),
+      QStringLiteral("book"), QStringLiteral("play"), QStringLiteral("run"), QStringLiteral("orange"),
+      QStringLiteral("fine"), QStringLiteral("star"), QStringLiteral("bus"), QStringLiteral("table"),
+      QStringLiteral("class"), QStringLiteral("hand"), QStringLiteral("face"), QStringLiteral("head"),
+      QStringLiteral("water"), QStringLiteral("pen"), QStringLiteral("ruler"), QStringLiteral("box"),
+      QStringLiteral("hot"), QStringLiteral("bear"), QStringLiteral("duck"), QStringLiteral("pig"),
+      QStringLiteral("mouse"), QStringLiteral("fish"), QStringLiteral("mum"), QStringLiteral("dad"),
+      QStringLiteral("happy"), QStringLiteral("go"),
+      // grades 4 to 6
+      QStringLiteral("bank"), QStringLiteral("light"), QStringLiteral("watch"), QStringLiteral("right"),
+      QStringLiteral("kind"), QStringLiteral("bat"), QStringLiteral("ring"), QStringLiteral("match"),
+      QStringLiteral("glass"), QStringLiteral("present"), QStringLiteral("spring"), QStringLiteral("fall"),
+      QStringLiteral("letter"), QStringLiteral("train"), QStringLiteral("cold"), QStringLiteral("fly"),
+      QStringLiteral("cow"), QStringLiteral("grey"), QStringLiteral("centre"), QStringLiteral("favourite"),
+  };
+  return words;
 }
 
 DataCheckResult CheckProgramFolder(const DataCheckOptions& options) {

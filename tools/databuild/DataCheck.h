@@ -2,7 +2,10 @@
 // `qmtool data check`: opens every store and list of a program folder and
 // checks what the program relies on (tables, columns, key normalisation,
 // code-page text, the look-up indexes), then reports the coverage of the
-// core list and the size of every store.
+// core list, a review sample of core words (meaning, the two English senses
+// of the detail lines, the first example; one line each), the core words
+// whose shown English senses hold a word of the exclusion list (a failure
+// when there is one) and the size of every store.
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +32,9 @@ struct DataCheckResult {
 };
 
 DataCheckResult CheckProgramFolder(const DataCheckOptions& options);
+
+// The fixed core words of the review sample, grades 3 to 6.
+const QStringList& ReviewSampleWords();
 
 // Why stored text bytes are not what the program reads as code page 936
 // text, or empty when they are: malformed bytes, a character outside the

@@ -3,6 +3,8 @@
 #include <QHash>
 
 #include "Phonetics.h"
+#include "SenseChoice.h"
+#include "SenseExclusions.h"
 #include "WordNet.h"
 #include "lexicon/LexiconKeys.h"
 
@@ -53,11 +55,90 @@ QList<ClassLabel> ClassesOf(const LexiconEntry& entry) {
 }
 
 // A synonym or antonym worth showing a pupil: one everyday word of letters
-// and hyphens (no "ma'am": stored text holds no apostrophe).
-bool IsPlainRelation(const QString& word, const EntrySources& with) {
-  for (QChar c : word)
-    if (!(c >= u'a' && c <= u'z') && c != u'-') return false;
-  return !with.dictionary || with.dictionary->contains(word);
+// and hyphens (no "ma'am": stored text holds no apostrophe). A phrase's
+// relations are phrases of such words: a word alone is not a phrase's
+// synonym ("morning" for "good morning").
+bool IsPlainRelation(const QString& relation, bool phrase, const EntrySources& with) {
+  const QStringList words = relation.split(u' ');
+  if (phrase != (words.size() > 1)) return false;
+  for (const QString& word : words) {
+    if (word.isEmpty()) return false;
+    for (QChar c : word)
+      if (!(c >= u'a' && c <= u'z') && c != u'-') return false;
+    if (with.dictionary && !with.dictionary->contains(word)) return false;
+  }
+  return true;
+}
+
+// The Chinese meanings an entry gives for a WordNet class, in order: those
+// under the labels of that class, or all of them when no label names a
+// part of speech (phrases).
+QStringList MeaningsOfClass(const QList<MeaningGroup>& groups, WordClass wordClass) {
+  QStringList meanings;
+  bool labelled = false;
+  for (const MeaningGroup& g : groups) {
+    const QString& p = g.partOfSpeech;
+    labelled = labelled || !p.isEmpty();
+    const bool noun = p == QLatin1String("n.") || p == QLatin1String("abbr.") || p == QLatin1String("num.");
+    const bool adjective = p == QLatin1String("adj.") || p == QLatin1String("num.");
+    const bool fits = (wordClass == WordClass::Noun && noun) || (wordClass == WordClass::Adjective && adjective) ||
+                      (wordClass == WordClass::Verb && p == QLatin1String("v.")) ||
+                      (wordClass == WordClass::Adverb && p == QLatin1String("adv."));
+    if (fits) meanings += g.meanings;
+  }
+  if (!labelled)
+    for (const MeaningGroup& g : groups) meanings += g.meanings;
+  return meanings;
+}
+
+struct ShownSense {
+  qint64 offset = 0;
+  Synset synset;
+};
+
+// The senses of a word's class a pupil may see, in the order they are
+// shown. A British spelling (`head` its American head word) takes the head
+// word's senses that are its own too, in the head word's order and with its
+// tag counts (grey takes gray's colour, not the people called Grey).
+QList<ShownSense> ChooseSenses(WordNet& wordNet, const QString& own, const QString& head, WordClass wordClass,
+                               const QList<QStringList>& clues) {
+  // The index lists senses commonest first and says how many were tagged:
+  // a tagged sense gets a rank that stands for its count, the others 0.
+  auto ranks = [&wordNet, wordClass](const QString& lemma, qsizetype senseCount) {
+    const int tagged = wordNet.taggedSenses(lemma, wordClass);
+    QList<int> found;
+    for (qsizetype i = 0; i < senseCount; ++i) found.append(i < tagged ? tagged - static_cast<int>(i) : 0);
+    return found;
+  };
+  QList<qint64> offsets;
+  QList<int> counts;
+  const QList<qint64> ownOffsets = wordNet.senses(own, wordClass);
+  if (!head.isEmpty()) {
+    const QList<qint64> headOffsets = wordNet.senses(head, wordClass);
+    const QList<int> headRanks = ranks(head, headOffsets.size());
+    for (qsizetype i = 0; i < headOffsets.size(); ++i) {
+      if (!ownOffsets.contains(headOffsets[i])) continue;
+      offsets.append(headOffsets[i]);
+      counts.append(headRanks[i]);
+    }
+  }
+  if (offsets.isEmpty()) {
+    offsets = ownOffsets;
+    counts = ranks(own, ownOffsets.size());
+  }
+  const QString lemma = head.isEmpty() ? own : head;
+  const bool animal = NamesAnAnimal(wordNet, lemma, wordClass);
+  QList<ShownSense> kept;
+  QList<SenseCandidate> candidates;
+  for (qsizetype i = 0; i < offsets.size(); ++i) {
+    const auto synset = wordNet.synset(offsets[i], wordClass);
+    if (!synset || synset->definition.isEmpty() || !SenseExclusion(wordNet, *synset, lemma, animal).isEmpty()) continue;
+    kept.append({offsets[i], *synset});
+    candidates.append({synset->words, synset->definition, synset->examples, counts[i]});
+  }
+  QList<ShownSense> ordered;
+  for (int i : OrderSenses(candidates, clues)) ordered.append(kept[i]);
+  return ordered;
 }
 
 QString TypographicApostrophes(QString text) { return text.replace(u'\'', u'’'); }
@@ -72,21 +153,29 @@ void Enrich(LexiconEntry& entry, const CoreWord* coreWord, const EntrySources& w
   if (coreWord && with.forms) entry.forms = with.forms->forms(*coreWord);
   if (!with.wordNet) return;
   WordNet& wordNet = *with.wordNet;
-  const QString lemma = entry.headword;
+  const QString own = entry.headword;
+  const QString head = AmericanHeadWord(own, wordNet);
+  const QString lemma = head.isEmpty() ? own : head;
+  QStringList headwords{own.toLower()};
+  if (!head.isEmpty()) headwords.append(head);
+  const QList<MeaningGroup> groups = MeaningGroups(entry.meaning);
   for (const ClassLabel& c : ClassesOf(entry)) {
-    const QList<qint64> offsets = wordNet.senses(lemma, c.wordClass);
-    for (qsizetype s = 0; s < offsets.size() && s < kSensesPerClass; ++s) {
-      const auto synset = wordNet.synset(offsets[s], c.wordClass);
-      if (!synset || synset->definition.isEmpty()) continue;
-      entry.senses.append({QString::fromLatin1(c.partOfSpeech), synset->definition, synset->examples.mid(0, 1)});
+    const QList<QStringList> clues = MeaningClues(MeaningsOfClass(groups, c.wordClass), with.glosses, headwords);
+    const QList<ShownSense> shown = ChooseSenses(wordNet, own, head, c.wordClass, clues);
+    QList<qint64> offsets;
+    for (qsizetype s = 0; s < shown.size() && s < kSensesPerClass; ++s) {
+      offsets.append(shown[s].offset);
+      entry.senses.append({QString::fromLatin1(c.partOfSpeech), shown[s].synset.definition,
+                           shown[s].synset.examples.mid(0, 1)});
     }
     // Later senses are often another thing (the apple tree, hatch a plan):
-    // synonyms come from the commonest sense only.
-    for (const QString& s : wordNet.synonyms(lemma, c.wordClass, kSynonymSenses, kSynonymLimit * 4))
-      if (IsPlainRelation(s, with) && !entry.synonyms.contains(s) && entry.synonyms.size() < kSynonymLimit)
+    // synonyms come from the first shown sense only.
+    for (const QString& s : wordNet.synonymsIn(offsets.mid(0, kSynonymSenses), own, c.wordClass, kSynonymLimit * 4))
+      if (IsPlainRelation(s, entry.phrase, with) && !entry.synonyms.contains(s) && entry.synonyms.size() < kSynonymLimit)
         entry.synonyms.append(s);
-    for (const QString& a : wordNet.antonyms(lemma, c.wordClass, kSensesPerClass, kAntonymLimit * 2))
-      if (IsPlainRelation(a, with) && !entry.antonyms.contains(a) && entry.antonyms.size() < kAntonymLimit)
+    for (const QString& a : wordNet.antonymsIn(offsets, lemma, c.wordClass, kAntonymLimit * 2))
+      if (IsPlainRelation(a, entry.phrase, with) && a != own.toLower() && !entry.antonyms.contains(a) &&
+          entry.antonyms.size() < kAntonymLimit)
         entry.antonyms.append(a);
   }
 }

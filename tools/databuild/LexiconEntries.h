@@ -12,6 +12,7 @@
 
 namespace qm::databuild {
 
+class ChineseGlosses;
 class IpaTranscriber;
 class WordNet;
 
@@ -47,6 +48,9 @@ struct EntrySources {
   // Synonyms and antonyms are kept only when this dictionary knows them
   // (everyday words, not "locomote"); without it every one is kept.
   const PronouncingDictionary* dictionary = nullptr;
+  // The English glosses of the Chinese meanings, which tell the senses a
+  // word shows first; without them, WordNet's commonest senses come first.
+  const ChineseGlosses* glosses = nullptr;
 };
 
 // The core words and phrases of a source, one entry per word key (entries
@@ -54,7 +58,13 @@ struct EntrySources {
 QList<LexiconEntry> BuildCoreEntries(const CoreSource& source, const EntrySources& with);
 
 // Fills transcriptions, English senses, synonyms and antonyms of an entry
-// from the engines (forms only for core words).
+// from the engines (forms only for core words). The senses are the ones a
+// pupil is shown, chosen and ordered once here (SenseChoice.h,
+// SenseExclusions.h): the detail lines, the dictionary article and the
+// English explanation all take them as they stand. Synonyms come from the
+// first shown sense of each part of speech, antonyms from the shown senses;
+// a phrase takes only phrases as synonyms and antonyms ("good morning" is
+// not "morning").
 void Enrich(LexiconEntry& entry, const CoreWord* coreWord, const EntrySources& with);
 
 // The relation text: a "label:form" line per form, then "同义词:" and

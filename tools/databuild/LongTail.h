@@ -15,6 +15,7 @@
 // (capitalised pinyin), variants, classifiers and cross references are left
 // out. At most three translations are kept for each part of speech.
 
+#include <QJsonArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -45,6 +46,12 @@ struct InvertedDictionary {
   QStringList words;                   // in the order first met
   QHash<QString, QList<Meaning>> meanings;
 };
+
+// The entries of data/all.js of the package folder (the entries as a
+// JavaScript module: `export default {"all":[[traditional, simplified,
+// pinyin, gloss or glosses, …], …]}`); empty, with the reason in *problem,
+// when the package is not there or its data is not understood.
+QJsonArray ReadCedictEntries(const QString& packageFolder, QString* problem = nullptr);
 
 // Reads data/all.js of the package folder (the entries as a JavaScript
 // module: `export default {"all":[[traditional, simplified, pinyin, gloss or

@@ -58,6 +58,8 @@ bool WordNet::open(const QString& folder) {
       QList<qint64> offsets;
       for (qsizetype i = fields.size() - synsetCount; i < fields.size(); ++i) offsets.append(fields[i].toLongLong());
       files.index.insert(QString::fromLatin1(fields[0]), offsets);
+      const int tagged = fields.value(fields.size() - synsetCount - 1).toInt();
+      if (tagged > 0) files.tagged.insert(QString::fromLatin1(fields[0]), tagged);
     }
     QFile exceptions(folder + u'/' + QLatin1String(kClassNames[c]) + QStringLiteral(".exc"));
     if (exceptions.open(QIODevice::ReadOnly)) {
@@ -82,6 +84,10 @@ QList<qint64> WordNet::senses(const QString& lemma, WordClass wordClass) const {
   return classes_[static_cast<size_t>(wordClass)].index.value(Key(lemma));
 }
 
+int WordNet::taggedSenses(const QString& lemma, WordClass wordClass) const {
+  return classes_[static_cast<size_t>(wordClass)].tagged.value(Key(lemma));
+}
+
 bool WordNet::hasLemma(const QString& lemma) const {
   const QString key = Key(lemma);
   for (const ClassFiles& files : classes_)
@@ -99,6 +105,7 @@ std::optional<Synset> WordNet::synset(qint64 offset, WordClass wordClass) {
   if (fields.size() < 4 || fields[0].toLongLong() != offset) return std::nullopt;
 
   Synset synset;
+  synset.lexFile = fields[1].toInt();
   bool ok = false;
   const int wordCount = fields[3].toInt(&ok, 16);
   if (!ok) return std::nullopt;
@@ -130,10 +137,13 @@ QStringList WordNet::baseForms(const QString& inflected, WordClass wordClass) co
 }
 
 QStringList WordNet::synonyms(const QString& lemma, WordClass wordClass, int senseCount, int limit) {
+  return synonymsIn(senses(lemma, wordClass).mid(0, senseCount), lemma, wordClass, limit);
+}
+
+QStringList WordNet::synonymsIn(const QList<qint64>& offsets, const QString& lemma, WordClass wordClass, int limit) {
   QStringList found;
   const QString self = LemmaText(Key(lemma));
-  const QList<qint64> offsets = senses(lemma, wordClass);
-  for (qsizetype s = 0; s < offsets.size() && s < senseCount; ++s) {
+  for (qsizetype s = 0; s < offsets.size(); ++s) {
     const auto set = synset(offsets[s], wordClass);
     if (!set) continue;
     for (const QString& word : set->words) {
@@ -147,10 +157,13 @@ QStringList WordNet::synonyms(const QString& lemma, WordClass wordClass, int sen
 }
 
 QStringList WordNet::antonyms(const QString& lemma, WordClass wordClass, int senseCount, int limit) {
+  return antonymsIn(senses(lemma, wordClass).mid(0, senseCount), lemma, wordClass, limit);
+}
+
+QStringList WordNet::antonymsIn(const QList<qint64>& offsets, const QString& lemma, WordClass wordClass, int limit) {
   QStringList found;
   const QString self = LemmaText(Key(lemma));
-  const QList<qint64> offsets = senses(lemma, wordClass);
-  for (qsizetype s = 0; s < offsets.size() && s < senseCount; ++s) {
+  for (qsizetype s = 0; s < offsets.size(); ++s) {
     const auto set = synset(offsets[s], wordClass);
     if (!set) continue;
     const int position = static_cast<int>(set->words.indexOf(self)) + 1;  // 0 when the lemma is absent
