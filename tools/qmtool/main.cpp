@@ -13,6 +13,8 @@
 //   qmtool [--data-dir DIR] data check [--core-list FILE] [--goals|--no-goals]
 //   qmtool voices
 //   qmtool speak [--voice NAME] [--rate R] [--volume V] TEXT --wav OUT.wav
+//   qmtool wav check FILE
+//   qmtool record --seconds N OUT.wav [--rate R --channels C]
 //
 // Output is UTF-8. Scratch files go to a private temporary folder, so a
 // running program's own scratch files are never disturbed.
@@ -34,6 +36,7 @@
 #include <optional>
 #include <vector>
 
+#include "AudioCommands.h"
 #include "app/AppPaths.h"
 #include "app/CZAZedIzApp.h"
 #include "app/ProgramFolder.h"
@@ -83,7 +86,11 @@ const char kUsage[] =
     "       qmtool speak [--voice NAME] [--rate R] [--volume V] TEXT --wav OUT.wav\n"
     "              (NAME as qmtool voices lists it; R from -10 to 10, default 0; V from 0 to 100,\n"
     "               default 100; without --voice the first voice of the Chinese box reads a text\n"
-    "               with Chinese characters, the first of the English box any other)\n";
+    "               with Chinese characters, the first of the English box any other)\n"
+    "       qmtool wav check FILE\n"
+    "       qmtool record --seconds N OUT.wav [--rate R --channels C]\n"
+    "              (from QM_AUDIO_INPUT=file:IN.wav, else the default input device;\n"
+    "               R from 8000 to 48000, default 44100; C 1 or 2, default 2)\n";
 
 int Usage() {
   Err() << kUsage;
@@ -476,6 +483,8 @@ int main(int argc, char** argv) {
   if (!args.isEmpty() && args[0] == QLatin1String("data")) return RunDataCheck(dataDir, args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("voices")) return RunVoices(args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("speak")) return RunSpeak(args.mid(1));
+  if (!args.isEmpty() && args[0] == QLatin1String("wav")) return qm::tool::RunWav(args.mid(1));
+  if (!args.isEmpty() && args[0] == QLatin1String("record")) return qm::tool::RunRecord(args.mid(1));
   if (args.size() != 3) return Usage();
 
   ToolContext context(dataDir);
