@@ -118,6 +118,7 @@ AppPaths AppPaths::Build(const QString& folder, const QString& userRoot, const Q
   p.uniqueDataFile = written(u"AppData/Common/UniqueDataFile.data");
   p.commonUnknownWord = written(u"AppData/Common/CommonUnkownWord.data");
   p.recentLessonsFile = written(u"AppData/UserData/RecentFiles.data");
+  p.gradeWordsOfferFile = written(u"AppData/UserData/GradeWordsOffer.data");
 
   p.engBaseDict = reference(u"AppData/Common/EngBaseDict.data");
   p.dictWordHtml = written(u"AppData/Temp/dictword.html");

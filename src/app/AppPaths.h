@@ -121,6 +121,7 @@ struct AppPaths {
   QString uniqueDataFile;
   QString commonUnknownWord;
   QString recentLessonsFile;  // 文件 › 最近使用的文档
+  QString gradeWordsOfferFile;  // the pupil's answer to the first start's offer of a grade's words
 
   // Dictionary.
   QString engBaseDict;

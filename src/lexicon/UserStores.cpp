@@ -23,6 +23,7 @@ constexpr auto kDeleteEntry = "delete from tablename where strkeyword == ?;"_L1;
 constexpr auto kInsertEntry = "insert into tablename values(  ?, ?,1 );"_L1;
 constexpr auto kSelectNames = "select strkeyword from tablename;"_L1;
 constexpr auto kSelectNamesInOrder = "select strkeyword from tablename order by displayno;"_L1;
+constexpr auto kSelectNamesInBuiltOrder = "select strkeyword from tablename order by displayno, rowid;"_L1;
 constexpr auto kCreateStudyLog = "create table tablename( strkeyword varchar(100) primary key,strlog varchar(1000) );"_L1;
 constexpr auto kInsertLog = "insert into tablename values( ?, ?);"_L1;
 constexpr auto kSelectLog = "select * from tablename order by strKeyWord desc;"_L1;
@@ -121,13 +122,21 @@ QStringList UserStores::ListUserEntries() {
 
 QStringList UserStores::ListGroupEntries(const QString& group) {
   const bool prepared = group == kPreparedLibraryGroup;
-  const QStringList names =
+  QStringList names =
       prepared ? EntryNames(preparedLibrary_, kSelectNames) : EntryNames(mainText_, kSelectNamesInOrder);
+  if (IsPreparedListGroup(group)) names += EntryNames(preparedLibrary_, kSelectNamesInBuiltOrder);
   const QString prefix = group + u'+';
   QStringList inside;
-  for (const QString& name : names)
-    if (name.startsWith(prefix)) inside.append(name.mid(prefix.size()));
+  for (const QString& name : names) {
+    const QString item = name.mid(prefix.size());
+    if (name.startsWith(prefix) && !inside.contains(item)) inside.append(item);
+  }
   return inside;
+}
+
+bool IsPreparedListGroup(const QString& group) {
+  return group == kGradeWordsGroup || group == kTopicWordsGroup || group == kCommonPhrasesItem ||
+         group == kSentencePatternsItem;
 }
 
 bool TextHasLine(const QString& text, const QString& line) {
@@ -205,6 +214,8 @@ QStringList PlaylistTopLevelItems(UserStores& stores) {
   };
   const QStringList entries = stores.ListUserEntries();
   for (qsizetype i = entries.size() - 1; i >= 1; --i) add(entries[i]);
+  for (const QString& group : {kGradeWordsGroup, kTopicWordsGroup})
+    if (!stores.ListGroupEntries(group).isEmpty()) add(group);
   add(kCommonPhrasesItem);
   add(kSentencePatternsItem);
   add(kStudyLogItem);
@@ -217,7 +228,9 @@ QString PlaylistItemText(UserStores& stores, const QString& group, const QString
   if (group.isEmpty()) return RestoreApostrophes(stores.LoadUserEntry(name));
   const QString full = group + u'+' + name;
   if (group == kPreparedLibraryGroup) return RestoreApostrophes(stores.LoadPreparedEntry(full));
-  return RestoreApostrophes(stores.LoadUserEntry(full));
+  const QString own = stores.LoadUserEntry(full);
+  if (own.isEmpty() && IsPreparedListGroup(group)) return RestoreApostrophes(stores.LoadPreparedEntry(full));
+  return RestoreApostrophes(own);
 }
 
 QString WordWindowText(const QString& current, const QString& loaded, bool appendMode) {

@@ -32,6 +32,13 @@ inline const QString kPreparedLibraryGroup = QStringLiteral("用户资料库");
 inline const QString kCommonPhrasesItem = QStringLiteral("常用词组");
 inline const QString kSentencePatternsItem = QStringLiteral("常用句型");
 inline const QString kStudyLogItem = QStringLiteral("学习记录");
+// The prepared library's groups of core words (the data builder writes them):
+// "年级单词+三年级" … "年级单词+六年级" and "主题单词+动物" ….
+inline const QString kGradeWordsGroup = QStringLiteral("年级单词");
+inline const QString kTopicWordsGroup = QStringLiteral("主题单词");
+// The tree's groups that also list the prepared library's lists of their
+// name, in the tree's order.
+bool IsPreparedListGroup(const QString& group);
 
 // How a change of an entry ended.
 enum class EntryChange {
@@ -66,7 +73,10 @@ class UserStores {
   // a group (the part before the first "+") or a plain name.
   QStringList ListUserEntries();
   // The names inside a group ("Unit1+Lesson2" lists as "Lesson2" under
-  // "Unit1"); the group "用户资料库" lists the prepared library.
+  // "Unit1"); the group "用户资料库" lists the prepared library. The groups
+  // of prepared lists (IsPreparedListGroup) list the user library's entries,
+  // then the prepared library's of the same group that the user has not
+  // replaced, in the order the data builder numbered them.
   QStringList ListGroupEntries(const QString& group);
   // An entry of the prepared library, as LoadUserEntry gives it.
   QString LoadPreparedEntry(const QString& name);
@@ -109,12 +119,15 @@ QString WordBookWithoutWord(const QString& wordBook, const QString& word);
 
 // The first-level items of the playlist tree, in order: "我的词库", the
 // user library's first-level names from the last back to the second
-// ("用户资料库" is left out), then "常用词组", "常用句型", "学习记录".
-// A name already shown is not repeated.
+// ("用户资料库" is left out), "年级单词" and "主题单词" when there are lists
+// in them, then "常用词组", "常用句型", "学习记录". A name already shown is
+// not repeated.
 QStringList PlaylistTopLevelItems(UserStores& stores);
 // The text an item loads: the study log for "学习记录", otherwise the entry
 // of the full name (group + "+" + item for an item inside a group; empty
-// group for a first-level item), apostrophes restored.
+// group for a first-level item), apostrophes restored. Inside a group of
+// prepared lists the user's own entry of that name comes first, the prepared
+// list when the user has none.
 QString PlaylistItemText(UserStores& stores, const QString& group, const QString& item);
 // The word window's new text: in append mode the old text, a line feed when
 // it is not empty, then the loaded text; otherwise the loaded text.

@@ -117,6 +117,7 @@ const std::vector<PathCase>& AllPaths() {
       {&P::sentencePatternList, u"AppData/Common/SentencePartten.data", kReference},
       {&P::studyLog, u"AppData/Common/StudyLog.data", kWritten},
       {&P::recentLessonsFile, u"AppData/UserData/RecentFiles.data", kWritten},
+      {&P::gradeWordsOfferFile, u"AppData/UserData/GradeWordsOffer.data", kWritten},
       {&P::mainText, u"AppData/UserData/MainText.data", kWritten},
       {&P::userTxtDbFile, u"AppData/UserData/UserTxtDbFile.data", kReference},
       {&P::commonTempData, u"AppData/Common/temp.data", kWritten},

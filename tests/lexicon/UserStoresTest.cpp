@@ -182,6 +182,47 @@ TEST_F(UserStoresTest, GroupsAndTheTree) {
   EXPECT_EQ(PlaylistItemText(stores_, u"Unit1"_s, u"Missing"_s), u""_s);
 }
 
+// The groups of prepared lists show the prepared library's lists of their
+// name after the user's own, in the builder's numbering; the user's entry of
+// the same name is the one loaded.
+TEST_F(UserStoresTest, PreparedListsInTheirGroups) {
+  MakeStore(paths().userTxtDbFile, kLibraryTable,
+            {{u"年级单词+四年级", u"tiger", test::Cell::Int(2)},
+             {u"年级单词+六年级", u"hospital", test::Cell::Int(3)},
+             {u"年级单词+三年级", u"don*t", test::Cell::Int(1)},
+             {u"常用词组+三年级", u"get up", test::Cell::Int(4)},
+             {u"常用句型+句型1-1", u"I*m from China.", test::Cell::Int(5)},
+             {u"Unit1+Hidden", u"h", test::Cell::Int(6)}});
+  ASSERT_TRUE(stores_.SaveUserEntry(u"常用词组+我的词组"_s, u"look after"_s));
+  ASSERT_TRUE(stores_.SaveUserEntry(u"常用词组+三年级"_s, u"my own"_s));
+  ASSERT_TRUE(stores_.SaveUserEntry(u"Unit1+Lesson1"_s, u"l1"_s));
+
+  struct Case {
+    QString group;
+    QStringList entries;
+  };
+  const QList<Case> cases = {
+      {kGradeWordsGroup, {u"三年级"_s, u"四年级"_s, u"六年级"_s}},
+      {kTopicWordsGroup, {}},
+      {u"常用词组"_s, {u"我的词组"_s, u"三年级"_s}},
+      {u"常用句型"_s, {u"句型1-1"_s}},
+      {u"Unit1"_s, {u"Lesson1"_s}},  // a user group shows no prepared entries
+  };
+  for (const Case& c : cases) EXPECT_EQ(stores_.ListGroupEntries(c.group), c.entries) << c.group.toStdString();
+
+  EXPECT_EQ(PlaylistItemText(stores_, kGradeWordsGroup, u"三年级"_s), u"don't"_s);
+  EXPECT_EQ(PlaylistItemText(stores_, u"常用句型"_s, u"句型1-1"_s), u"I'm from China."_s);
+  EXPECT_EQ(PlaylistItemText(stores_, u"常用词组"_s, u"三年级"_s), u"my own"_s) << "the user's entry first";
+  EXPECT_EQ(PlaylistItemText(stores_, u"Unit1"_s, u"Hidden"_s), u""_s);
+
+  // The user's "常用词组" is a first-level name of the user library, so it
+  // comes before the prepared groups; "主题单词" has no lists.
+  const QStringList top = PlaylistTopLevelItems(stores_);
+  EXPECT_EQ(top.mid(top.size() - 3), (QStringList{kGradeWordsGroup, u"常用句型"_s, u"学习记录"_s}));
+  EXPECT_EQ(top.count(u"常用词组"_s), 1);
+  EXPECT_FALSE(top.contains(kTopicWordsGroup));
+}
+
 TEST_F(UserStoresTest, StudyLogNewestFirst) {
   EXPECT_EQ(stores_.StudyLogText(), u""_s);
   EXPECT_FALSE(QFileInfo::exists(paths().studyLog)) << "reading creates nothing";

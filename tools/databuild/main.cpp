@@ -19,6 +19,7 @@
 #include "CommonHanZiStep.h"
 #include "ProgramFolderStep.h"
 #include "ListsStep.h"
+#include "PreparedListsStep.h"
 #include "LexiconStoresStep.h"
 #include "SentenceStoresStep.h"
 #include "FixedFiles.h"
@@ -61,6 +62,9 @@ const std::vector<Step>& Steps() {
        }),
       DataStep("lists", [](const QString& out, const QString& profile) {
          return qm::databuild::WriteTextLists(qm::databuild::DefaultSources(), out, profile);
+       }),
+      DataStep("prepared", [](const QString& out, const QString& profile) {
+         return qm::databuild::WritePreparedLibrary(qm::databuild::DefaultSources(), out, profile);
        }),
       DataStep("speech", [](const QString& out, const QString& profile) {
          return qm::databuild::WriteSpeechFiles(qm::databuild::DefaultSources(), out, profile);
