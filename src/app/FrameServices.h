@@ -61,6 +61,9 @@ class FrameServices {
   std::function<bool()> testInternet;   // true when online
   std::function<void()> createTaskDialog;
   std::function<void()> writeLauncher;
+  // Offers to the pupil, made at the end of the second start-up step, once
+  // the window shows (each opens its dialog without waiting for it).
+  std::vector<std::function<void()>> afterStartup;
   // The lesson page's opener, for "最近使用的文档": false when nothing opened.
   std::function<bool(const QString& path)> openLesson;
 };

@@ -155,6 +155,7 @@ void FrameController::RunSecondStartup() {
   timers_.start(kTimerPlaybackDisplay, 300);
   app_.channel.ShowNotice(3, QStringLiteral("软件启动完成"), 3);
   app_.StartupDone = 1;
+  for (const std::function<void()>& offer : afterStartup) offer();
 }
 
 void FrameController::ApplySettingsToPlayers() {

@@ -17,6 +17,7 @@
 #include "frame/ModePages.h"
 #include "lexicon/DictionaryLookup.h"
 #include "lexicon/DictionaryWindow.h"
+#include "lexicon/GradeWordsDialog.h"
 #include "lexicon/Lexicon.h"
 #include "lexicon/PlaylistPage.h"
 #include "lexicon/UserStores.h"
@@ -72,6 +73,20 @@ void MainWindow::WireModes() {
   playlistPage_ = new PlaylistPage(*userStores_);
   pages_->SetPage(5, playlistPage_);
   controller_->modeShown[5] = [this] { playlistPage_->RebuildTree(); };
+  // A first start with an empty word book offers a grade's words, once; a
+  // demonstration run (screenshots) asks nothing and changes nothing.
+  controller_->afterStartup.push_back([this] {
+    if (app_.demonstration) return;
+    ShowGradeWordsOffer(GradeWordsOffer(*userStores_, app_.paths.gradeWordsOfferFile), this,
+                        [this](bool filled, const QString& grade) {
+                          if (!filled) {
+                            app_.channel.ShowNotice(1, QStringLiteral("保存失败"), 3);
+                            return;
+                          }
+                          playlistPage_->RebuildTree();
+                          app_.channel.ShowNotice(3, grade + QStringLiteral("的单词已放进我的词库"), 3);
+                        });
+  });
   wordList_ = std::make_unique<WordListMode>(app_, router_, *controller_, *userStores_, *lexicon_, *playlistPage_,
                                              *timers_, speech_.get());
   speech_->switchOffReadChinese = [this] { wordList_->reading().SwitchOffReadChinese(); };
