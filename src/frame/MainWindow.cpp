@@ -21,6 +21,7 @@
 
 #include "app/CZAZedIzApp.h"
 #include "app/CommandTable.h"
+#include "audio/FrameMicrophone.h"
 #include "frame/FrameCommandSet.h"
 #include "frame/FrameController.h"
 #include "frame/FrameStatusBar.h"
@@ -128,6 +129,7 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
   notice_->renderer().SetFont(40);
 
   WireStartupSteps();
+  WireMicrophone();
 
   // Compact mode hides the ribbon: a visible way back, and Esc.
   compactRestore_ = new QToolButton(this);

@@ -38,6 +38,9 @@ class LyricsWindow;
 class ModePages;
 class QtTimerHost;
 class RibbonBar;
+class AudioSystem;
+class FrameMicrophone;
+class MicrophoneView;
 class HelpWindow;
 
 class MainWindow final : public QMainWindow, public FrameView, public VoiceComboView {
@@ -69,6 +72,7 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   bool ChooseModeCategory(int mode);
 
   CSREngine& speech() { return *speech_; }
+  FrameMicrophone& microphone() { return *microphone_; }
 
   // The help's own window (null until the help was shown there) and the
   // button that leaves compact mode (shown only in it).
@@ -121,6 +125,8 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   void WireModes();
   void WireStartupSteps();
   void CreateHiddenPlayers();
+  // The microphone (MicrophoneWiring.cpp): 录音, 播放 and the level meter.
+  void WireMicrophone();
   // The status line's 行 counter follows the cursor of a text window.
   void FollowCursorLine(QTextEdit* window);
   void PlaceCompactRestoreButton();
@@ -155,6 +161,10 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   // pronunciation player.
   std::unique_ptr<CVLCPlayer> secondPlayer_;
   std::unique_ptr<CVLCPlayer> pronunciationPlayer_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<MicrophoneView> microphoneView_;
+  std::unique_ptr<QtTimerHost> microphoneTimers_;
+  std::unique_ptr<FrameMicrophone> microphone_;
   bool closing_ = false;
 };
 

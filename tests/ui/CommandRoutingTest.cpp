@@ -42,8 +42,6 @@ const Waiting kWaiting[] = {
     {32919, "单词朗读练习: reading a word to the recogniser"},
     {32920, "单词朗读练习: reading a word to the recogniser"},
     {32965, "单词朗读练习: reading a word to the recogniser"},
-    {32771, "朗读录音: recording and playing back the pupil's reading"},
-    {32904, "朗读录音: recording and playing back the pupil's reading"},
     {33070, "朗读录音: recording and playing back the pupil's reading"},
     {32955, "打字练习: typing the words"},
     {32954, "单词听写练习: dictation"},
