@@ -28,10 +28,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::ReadAll;
 
 struct ToolRun {
   bool finished = false;

@@ -45,10 +45,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::ReadAll;
 
 std::vector<std::int16_t> Tone(int ms, int rate, double amplitude = 8000.0) {
   std::vector<std::int16_t> samples(size_t(std::int64_t(ms) * rate / 1000));

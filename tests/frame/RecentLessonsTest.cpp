@@ -20,10 +20,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::ReadAll;
 
 TEST(RecentLessonsTest, NewestFirstOnceEachAndCutToItsLength) {
   QTemporaryDir dir;

@@ -1,5 +1,7 @@
 #include "TestProgramFolder.h"
 
+#include <QFile>
+
 #include "CommonHanZiStep.h"
 #include "ProgramFolderStep.h"
 #include "platform/TextCodec.h"
@@ -27,6 +29,11 @@ QString TestProgramFolder::write(const QString& relative, const QByteArray& byte
 QByteArray Cp936(const QString& text) { return Cp936Encode(text); }
 
 QByteArray Utf8(const QString& text) { return text.toUtf8(); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QByteArray Utf16LeWithBom(const QString& text) {
   QByteArray out("\xFF\xFE", 2);

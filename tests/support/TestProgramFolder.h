@@ -42,4 +42,7 @@ QByteArray Cp936(const QString& text);
 QByteArray Utf8(const QString& text);
 QByteArray Utf16LeWithBom(const QString& text);
 
+// The bytes of a file; empty when it cannot be read.
+QByteArray ReadAll(const QString& path);
+
 }  // namespace qm::test

@@ -25,12 +25,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-class LessonVideoTest : public WindowFixture {
+class LessonVideoTest : public StartedWindowFixture {
  protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    if (!HasFatalFailure()) StartUp();
-  }
   void PrepareFolder() override {
     // Sound to nowhere, but the picture drawn for real.
     qputenv("QM_VLC_OPTIONS", "--aout=adummy");

@@ -195,12 +195,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-class LessonPageTest : public WindowFixture {
+class LessonPageTest : public StartedWindowFixture {
  protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    if (!HasFatalFailure()) StartUp();
-  }
   void PrepareFolder() override {
     media_ = MakeLesson(folder_);
     ASSERT_FALSE(media_.isEmpty()) << "ffmpeg made no lesson";

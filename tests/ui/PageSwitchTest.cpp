@@ -27,12 +27,8 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr char16_t kLessonText[] = u"Good morning, class.\n同学们早上好。\nSit down, please.\n请坐。\n";
 
-class PageSwitchTest : public WindowFixture {
+class PageSwitchTest : public StartedWindowFixture {
  protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    if (!HasFatalFailure()) StartUp();
-  }
   void PrepareFolder() override {
     media_ = MakeLesson(folder_);
     ASSERT_FALSE(media_.isEmpty()) << "ffmpeg made no lesson";

@@ -44,4 +44,13 @@ class WindowFixture : public ::testing::Test {
   std::unique_ptr<MainWindow> window_;
 };
 
+// The same, started: the tests begin once the second start-up step has run.
+class StartedWindowFixture : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    if (!HasFatalFailure()) StartUp();
+  }
+};
+
 }  // namespace qm::test

@@ -69,12 +69,8 @@ Pixels CountPixels(const QImage& shot) {
   return count;
 }
 
-class WordPictureTest : public WindowFixture {
+class WordPictureTest : public StartedWindowFixture {
  protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    if (!HasFatalFailure()) StartUp();
-  }
   void PrepareFolder() override {
     MakeStore(folder_.paths().engWordPngStore, kBlobTable,
               {{Cell::Utf8(u"cat"_s), Cell::Bytes(DiscPicture(QColor(220, 30, 30)))},

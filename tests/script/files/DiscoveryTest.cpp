@@ -30,10 +30,7 @@ const QString kEng = QStringLiteral("eng");
 const QString kChn = QStringLiteral("chn");
 const QString kUnknown = QStringLiteral("Unkown");
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::ReadAll;
 
 // `lines` lines of which the first block carries plenty of both languages:
 // a layout that counted them would always say "engchn".

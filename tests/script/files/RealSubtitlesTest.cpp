@@ -195,10 +195,7 @@ TEST_F(RealSubtitlesTest, Utf16FileReadsLikeItsUtf8Twin) {
 
 // ---- The shapes fansub sites and Western editors use ---------------------
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::ReadAll;
 
 // The lines of a play script, for comparing two loads.
 struct Loaded {

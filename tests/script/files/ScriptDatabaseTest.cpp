@@ -26,10 +26,7 @@ using test::ScriptRow;
 
 const QString kOpenFailed = QStringLiteral("打开播放数据文件失败!");
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::ReadAll;
 
 // A row with the usual integer columns and CP936 texts.
 ScriptRow Row(qint64 linecnt, qint64 start, qint64 end, const QString& english, const QString& chinese) {
