@@ -64,6 +64,11 @@ class FrameServices {
   // Offers to the pupil, made at the end of the second start-up step, once
   // the window shows (each opens its dialog without waiting for it).
   std::vector<std::function<void()>> afterStartup;
+  // The microphone, for the listening activities: the listening state (the
+  // status line's text and level meter) and the check that a microphone
+  // exists, which tells the pupil when none does.
+  std::function<void(bool on)> setListeningState;
+  std::function<bool()> checkMicrophone;
   // The lesson page's opener, for "最近使用的文档": false when nothing opened.
   std::function<bool(const QString& path)> openLesson;
 };

@@ -49,6 +49,8 @@ void MainWindow::WireMicrophone() {
       kCmdRecordReplay, [this] { microphone_->ReplayWordRecording(); },
       [this] { return microphone_->replayEnabled(); }, [this] { return microphone_->replayChecked(); });
 
+  controller_->setListeningState = [this](bool on) { microphone_->SetListeningState(on); };
+  controller_->checkMicrophone = [this] { return microphone_->CheckMicrophone(); };
   controller_->listeningOffSteps.push_back([this] { microphone_->SetListeningState(false); });
   controller_->recordingStopSteps.push_back([this] { microphone_->StopRecordingAndReplay(); });
 

@@ -80,7 +80,10 @@ TEST_F(MicrophoneWindowTest, RecordAndReplayWithTheFileInput) {
 TEST_F(MicrophoneWindowTest, ListeningMovesTheMeterInTheStatusLine) {
   StartUp();
   FrameMicrophone& microphone = window_->microphone();
-  microphone.SetListeningState(true);
+  // As a listening activity turns it on, through the frame's services.
+  ASSERT_TRUE(window_->controller().checkMicrophone());
+  window_->controller().setListeningState(true);
+  EXPECT_TRUE(microphone.listening());
   // The voice's samples reach the meter (its loudest are 4000).
   EXPECT_TRUE(QTest::qWaitFor([&] { return microphone.meterValue() > 0; }, kRealComponentWaitMs));
   // The practice stop turns listening off.
