@@ -45,6 +45,16 @@ QVector<LibraryEntry> ListLibraryFolder(const QString& folder) {
   return entries;
 }
 
+QString FavouriteCaption(const QString& path, const QStringList& favourites) {
+  const QFileInfo info(path);
+  const QString name = info.fileName();
+  for (const QString& other : favourites) {
+    if (other != path && QFileInfo(other).fileName() == name)
+      return info.dir().dirName() + u'/' + name;
+  }
+  return name;
+}
+
 QString LibraryRootName(const QString& folder) {
   const QString clean = QDir::cleanPath(folder);
   if (clean == QLatin1String("/")) return {};
@@ -93,10 +103,10 @@ QString LessonLibrary::ItemPath(const QString& rootName, const QStringList& item
   for (const LibraryRoot& root : roots()) {
     if (root.name != rootName) continue;
     if (root.path.isEmpty()) {
-      // A favourite's item text is its file name; the path is kept whole.
+      // A favourite's item text is its caption; the path is kept whole.
       if (itemTexts.size() != 1) return {};
       for (const QString& path : favourites_)
-        if (QFileInfo(path).fileName() == itemTexts.first()) return path;
+        if (FavouriteCaption(path, favourites_) == itemTexts.first()) return path;
       return {};
     }
     QString path = root.path;
@@ -172,9 +182,9 @@ bool LessonLibrary::AddFavourite(const QString& filePath, int image) {
     channel_.ShowNotice(1, QStringLiteral("文件不存在"), 3);
     return false;
   }
-  const QString name = QFileInfo(filePath).fileName();
+  const QString clean = QFileInfo(filePath).absoluteFilePath();
   for (const QString& path : favourites_) {
-    if (QFileInfo(path).fileName() == name) {
+    if (QFileInfo(path).absoluteFilePath() == clean) {
       channel_.ShowNotice(1, QStringLiteral("存在同名文件"), 3);
       return false;
     }

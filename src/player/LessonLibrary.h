@@ -53,6 +53,10 @@ struct LibraryRoot {
 // it is unavailable.
 QString LibraryRootCaption(const LibraryRoot& root);
 
+// What the favourites show for a file: its name, or its folder's name and
+// its name ("第一课/lesson.mp3") when another favourite has the same name.
+QString FavouriteCaption(const QString& path, const QStringList& favourites);
+
 class LessonLibrary {
  public:
   // Reads the imported folders into importedFolders (the list the program
@@ -82,7 +86,8 @@ class LessonLibrary {
   // path (a file's own folder); empty with a notice when nothing is selected.
   QString RevealTarget(const QString& itemPath);
   // "加入收藏夹" for a file item of the given image (a video, sound or
-  // subtitle file). False with a notice
+  // subtitle file). Files of the same name from different folders are
+  // welcome (their captions show the folder); the same file twice is not. False with a notice
   // (nothing for items that are not lesson or subtitle files).
   bool AddFavourite(const QString& filePath, int image);
   // "设置TED演讲目录": the folder becomes the TED root in place of the one

@@ -202,14 +202,7 @@ void LessonPage::BuildRoots() {
   for (const LibraryRoot& root : library_.roots()) {
     QTreeWidgetItem* item = AddRoot(root.name, root.path.isEmpty());
     ShowRootAvailability(item, root);
-    if (root.path.isEmpty()) {
-      for (const QString& path : library_.favourites()) {
-        auto* child = new QTreeWidgetItem(item, {QFileInfo(path).fileName()});
-        SetImage(child, ImageOfFileKind(GetFileKind(path)));
-      }
-      item->setExpanded(true);
-      SetImage(item, kImageOpenFolder);
-    }
+    if (root.path.isEmpty()) ShowFavourites(item);
   }
 }
 
@@ -385,11 +378,20 @@ void LessonPage::AddFavourite() {
   if (!library_.AddFavourite(path, ImageOf(item))) return;
   for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
     QTreeWidgetItem* root = tree_->topLevelItem(i);
-    if (!root->data(0, kIsFavouritesRole).toBool()) continue;
-    auto* child = new QTreeWidgetItem(root, {QFileInfo(path).fileName()});
-    SetImage(child, ImageOf(item));
-    root->setExpanded(true);
+    if (root->data(0, kIsFavouritesRole).toBool()) ShowFavourites(root);
   }
+}
+
+void LessonPage::ShowFavourites(QTreeWidgetItem* root) {
+  // A new favourite may change the captions of those before it.
+  qDeleteAll(root->takeChildren());
+  const QStringList& favourites = library_.favourites();
+  for (const QString& path : favourites) {
+    auto* child = new QTreeWidgetItem(root, {FavouriteCaption(path, favourites)});
+    SetImage(child, ImageOfFileKind(GetFileKind(path)));
+  }
+  root->setExpanded(true);
+  SetImage(root, kImageOpenFolder);
 }
 
 void LessonPage::ShowTreeMenu(const QPoint& position) {

@@ -102,6 +102,8 @@ class LessonPage : public QWidget {
   void RemoveFolder();
   void RevealInFileManager();
   void AddFavourite();
+  // The favourites root's items, one per favourite, by caption.
+  void ShowFavourites(QTreeWidgetItem* root);
   void ShowTreeMenu(const QPoint& position);
 
   LessonLibrary& library_;

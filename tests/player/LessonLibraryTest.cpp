@@ -143,7 +143,7 @@ TEST_F(LessonLibraryTest, OnlyImportedRootsCanBeRemoved) {
   EXPECT_TRUE(QFileInfo(folder.file(u"Songs"_s)).isDir()) << "the folder on disk is kept";
 }
 
-TEST_F(LessonLibraryTest, FavouritesRefuseMissingFilesAndTakenNamesAndAreKept) {
+TEST_F(LessonLibraryTest, FavouritesRefuseMissingFilesAndTheSameFileTwiceAndAreKept) {
   const QString lesson = folder.write(u"a/lesson1.mp3"_s, "x");
   const QString sameName = folder.write(u"b/lesson1.mp3"_s, "x");
   const QString film = folder.write(u"a/卡通 第一集.mp4"_s, "x");
@@ -157,12 +157,20 @@ TEST_F(LessonLibraryTest, FavouritesRefuseMissingFilesAndTakenNamesAndAreKept) {
     EXPECT_EQ(TakeNotice(), u"成功加入收藏夹"_s);
     EXPECT_TRUE(library.AddFavourite(film, kImageVideo)) << "a video lesson is a lesson too";
     EXPECT_EQ(TakeNotice(), u"成功加入收藏夹"_s);
-    EXPECT_FALSE(library.AddFavourite(sameName, 2));
-    EXPECT_EQ(TakeNotice(), u"存在同名文件"_s);
+    EXPECT_FALSE(library.AddFavourite(lesson, 2));
+    EXPECT_EQ(TakeNotice(), u"存在同名文件"_s) << "the same file twice";
+    EXPECT_TRUE(library.AddFavourite(sameName, 2)) << "another lesson of the same name";
+    EXPECT_EQ(TakeNotice(), u"成功加入收藏夹"_s);
   }
   LessonLibrary reopened(folder.paths(), imported, folder.channel());
-  EXPECT_EQ(reopened.favourites(), (QStringList{lesson, film})) << "favourites outlive the run";
-  EXPECT_EQ(reopened.ItemPath(u"我的收藏夹"_s, {u"lesson1.mp3"_s}), lesson);
+  EXPECT_EQ(reopened.favourites(), (QStringList{lesson, film, sameName})) << "favourites outlive the run";
+  // Two lessons of one name are told apart by their folders.
+  EXPECT_EQ(FavouriteCaption(lesson, reopened.favourites()), u"a/lesson1.mp3"_s);
+  EXPECT_EQ(FavouriteCaption(sameName, reopened.favourites()), u"b/lesson1.mp3"_s);
+  EXPECT_EQ(FavouriteCaption(film, reopened.favourites()), u"卡通 第一集.mp4"_s);
+  EXPECT_EQ(reopened.ItemPath(u"我的收藏夹"_s, {u"a/lesson1.mp3"_s}), lesson);
+  EXPECT_EQ(reopened.ItemPath(u"我的收藏夹"_s, {u"b/lesson1.mp3"_s}), sameName);
+  EXPECT_EQ(reopened.ItemPath(u"我的收藏夹"_s, {u"卡通 第一集.mp4"_s}), film);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ using test::TestProgramFolder;
 constexpr int kCmdTedFolder = 33039;
 constexpr int kCmdTalkAddresses = 33042;
 constexpr int kCmdRemoveFolder = 32772;
+constexpr int kCmdAddFavourite = 33051;
 
 class LibraryCommandsTest : public ::testing::Test {
  protected:
@@ -196,6 +197,28 @@ TEST_F(LibraryCommandsTest, TalkAddressesNeedSomethingToExportAndKeepTheClipboar
   auto* again = new QTreeWidgetItem(page->RootItem(u"Songs"_s), {talkText});
   again->setSelected(true);
   EXPECT_FALSE(router.isEnabled(kCmdTalkAddresses));
+}
+
+TEST_F(LibraryCommandsTest, FavouritesOfTheSameNameShowTheirFolders) {
+  const QString first = folder.write(u"我的资料库/第一课/lesson.mp3"_s, "ID3");
+  const QString second = folder.write(u"我的资料库/第二课/lesson.mp3"_s, "ID3");
+  Start();
+  QTreeWidgetItem* favourites = page->RootItem(u"我的收藏夹"_s);
+  ASSERT_NE(favourites, nullptr);
+  for (const QString& path : {first, second}) {
+    ASSERT_NE(page->RevealPath(path), nullptr);
+    ASSERT_TRUE(router.run(kCmdAddFavourite));
+    EXPECT_EQ(TakeNotice(), u"成功加入收藏夹"_s);
+  }
+  ASSERT_EQ(favourites->childCount(), 2);
+  EXPECT_EQ(favourites->child(0)->text(0), u"第一课/lesson.mp3"_s) << "the first one's caption follows";
+  EXPECT_EQ(favourites->child(1)->text(0), u"第二课/lesson.mp3"_s);
+  EXPECT_EQ(page->ItemPath(favourites->child(1)), second);
+
+  Start();  // the next start shows them the same way
+  favourites = page->RootItem(u"我的收藏夹"_s);
+  ASSERT_EQ(favourites->childCount(), 2);
+  EXPECT_EQ(page->ItemPath(favourites->child(0)), first);
 }
 
 }  // namespace
