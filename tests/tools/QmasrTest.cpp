@@ -1,0 +1,260 @@
+// The console recogniser runs as the program runs it: a child process with
+// the sound coming through QM_AUDIO_INPUT=file:…, read line by line from its
+// output.
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "Waits.h"
+#include "audio/WavFile.h"
+
+namespace qm::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr int kRate = 16000;
+
+QString Qmasr() { return QStringLiteral(QM_PROGRAM_DIR "/AppData/Tools/qmasr"); }
+// The acoustic model the data build copies into AppData/Tools/model.
+QString ModelSource() {
+  const QString chosen = qEnvironmentVariable("QM_ACOUSTIC_MODEL");
+  return chosen.isEmpty() ? u"/usr/share/pocketsphinx/model/en-us/en-us"_s : chosen;
+}
+
+bool WriteMonoWav(const QString& path, const std::vector<qint16>& samples) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(WavHeader(kRate, 1, quint32(samples.size() * 2)));
+  file.write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size() * 2));
+  return file.error() == QFileDevice::NoError;
+}
+
+// espeak-ng's recording of the text at 16 kHz mono with half a second of
+// silence before and after.
+bool WriteSpokenWav(const QString& path, const QString& text) {
+  const QString raw = path + u".raw.wav"_s;
+  QProcess espeak;
+  espeak.start(u"espeak-ng"_s, {u"-v"_s, u"en-us"_s, u"-w"_s, raw, text});
+  if (!espeak.waitForFinished(kRealComponentWaitMs) || espeak.exitCode() != 0) return false;
+  const std::optional<WavSound> spoken = ReadWav(raw);
+  if (!spoken) return false;
+  const WavSound sound = ConvertSound(*spoken, kRate, 1);
+  std::vector<qint16> padded(kRate / 2, 0);
+  padded.insert(padded.end(), sound.samples.begin(), sound.samples.end());
+  padded.insert(padded.end(), kRate / 2, 0);
+  return WriteMonoWav(path, padded);
+}
+
+// A folder with a space and Chinese in its name holding a link to the
+// acoustic model and a dictionary, a grammar and a language model of a few
+// words, as the program writes them.
+class RecogniserFiles {
+ public:
+  RecogniserFiles() : folder_(dir_.filePath(u"识别 files"_s)) {
+    QDir().mkpath(folder_);
+    QFile::link(ModelSource(), path(u"声学 model"_s));
+    Write(u"词 words.dict"_s,
+          "xxxxxapple AE P AH L\nxxxxxbanana B AH N AE N AH\nxxxxxorange AO R AH N JH\nxxxxxhello HH AH L OW\n");
+    Write(u"词 words.gram"_s,
+          "#JSGF V1.0;\ngrammar words;\npublic <word> = xxxxxapple | xxxxxbanana | xxxxxorange | xxxxxhello;\n");
+    Write(u"词 words.lm"_s,
+          "\\data\\\nngram 1=6\n\n\\1-grams:\n-0.7782 </s> 0.0000\n-0.7782 <s> 0.0000\n"
+          "-0.7782 xxxxxapple 0.0000\n-0.7782 xxxxxbanana 0.0000\n-0.7782 xxxxxorange 0.0000\n"
+          "-0.7782 xxxxxhello 0.0000\n\n\\end\\\n");
+    // A grammar naming a word the dictionary lacks.
+    Write(u"unknown word.gram"_s, "#JSGF V1.0;\ngrammar words;\npublic <word> = xxxxxapple | xxxxxpear;\n");
+  }
+  QString path(const QString& name) const { return folder_ + u'/' + name; }
+  bool ok() const { return dir_.isValid(); }
+
+ private:
+  void Write(const QString& name, const QByteArray& bytes) {
+    QFile file(path(name));
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+  }
+  QTemporaryDir dir_;
+  QString folder_;
+};
+
+// One running recogniser; its standard input stays open until closed.
+class Recogniser {
+ public:
+  Recogniser(const QString& wav, const QStringList& args) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QM_AUDIO_INPUT"_s, u"file:"_s + wav);
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::MergedChannels);  // the program reads both
+    process_.start(Qmasr(), args);
+  }
+  ~Recogniser() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished(kRealComponentWaitMs);
+    }
+  }
+
+  // Waits until a line holding the text has been printed, or the process
+  // ends, or the deadline passes; true when the line came.
+  bool WaitForLine(const QString& text, int waitMs = 2 * kRealComponentWaitMs) {
+    QDeadlineTimer deadline(waitMs);
+    while (!Has(text)) {
+      if (deadline.hasExpired()) return false;
+      if (!process_.waitForReadyRead(200) && process_.state() == QProcess::NotRunning) {
+        output_ += QString::fromUtf8(process_.readAll());
+        return Has(text);
+      }
+      output_ += QString::fromUtf8(process_.readAll());
+    }
+    return true;
+  }
+  // Waits for the process to end; true when it ended by itself with the code.
+  bool Finished(int exitCode) {
+    if (!process_.waitForFinished(2 * kRealComponentWaitMs)) return false;
+    output_ += QString::fromUtf8(process_.readAll());
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == exitCode;
+  }
+  QProcess& process() { return process_; }
+  QStringList lines() const { return output_.split(u'\n', Qt::SkipEmptyParts); }
+  const QString& output() const { return output_; }
+
+ private:
+  bool Has(const QString& text) const { return output_.contains(text); }
+  QProcess process_;
+  QString output_;
+};
+
+QStringList GrammarArgs(const RecogniserFiles& files, const QString& grammar = u"词 words.gram"_s) {
+  return {u"-inmic"_s, u"yes"_s, u"-hmm"_s, files.path(u"声学 model"_s), u"-jsgf"_s, files.path(grammar),
+          u"-dict"_s, files.path(u"词 words.dict"_s)};
+}
+QStringList ModelArgs(const RecogniserFiles& files) {
+  return {u"-inmic"_s, u"yes"_s, u"-hmm"_s, files.path(u"声学 model"_s), u"-lm"_s, files.path(u"词 words.lm"_s),
+          u"-dict"_s, files.path(u"词 words.dict"_s)};
+}
+
+TEST(QmasrTest, SpokenWordGivesItsVocabularyEntry) {
+  RecogniserFiles files;
+  ASSERT_TRUE(files.ok());
+  struct Case {
+    QString word;
+    bool languageModel;
+  };
+  const Case cases[] = {{u"apple"_s, false}, {u"apple"_s, true}, {u"banana"_s, false}, {u"hello"_s, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.word + (c.languageModel ? u" with the language model"_s : u" with the grammar"_s)).toStdString());
+    const QString wav = files.path(c.word + u" 录音.wav"_s);
+    ASSERT_TRUE(WriteSpokenWav(wav, c.word));
+    Recogniser recogniser(wav, c.languageModel ? ModelArgs(files) : GrammarArgs(files));
+    ASSERT_TRUE(recogniser.WaitForLine(u"xxxxx"_s)) << recogniser.output().toStdString();
+    QStringList heard = recogniser.lines().filter(u"xxxxx"_s);
+    ASSERT_EQ(heard.size(), 1) << recogniser.output().toStdString();
+    EXPECT_EQ(heard[0], u"xxxxx"_s + c.word);
+    EXPECT_FALSE(recogniser.output().contains(u"ERROR:"_s)) << recogniser.output().toStdString();
+  }
+}
+
+TEST(QmasrTest, SpokenWordGivesItsPhonemeLine) {
+  RecogniserFiles files;
+  ASSERT_TRUE(files.ok());
+  // Each phoneme with a similar-sounding alternative, and a dictionary that
+  // spells every phone as itself.
+  QFile grammar(files.path(u"音素 phonemes.gram"_s));
+  ASSERT_TRUE(grammar.open(QIODevice::WriteOnly));
+  grammar.write("#JSGF V1.0;\ngrammar phonemes;\npublic <s> = sil <a> <b> <c> <d> sil;\n"
+                "<a> = ae | eh;\n<b> = p | b;\n<c> = ah | aa;\n<d> = l | r;\n");
+  grammar.close();
+  QFile dictionary(files.path(u"音素 phonemes.dict"_s));
+  ASSERT_TRUE(dictionary.open(QIODevice::WriteOnly));
+  for (const char* phone : {"aa", "ae", "ah", "b", "eh", "l", "p", "r"})
+    dictionary.write(QByteArray(phone) + ' ' + QByteArray(phone).toUpper() + '\n');
+  dictionary.write("sil SIL\n");
+  dictionary.close();
+  const QString wav = files.path(u"apple 录音.wav"_s);
+  ASSERT_TRUE(WriteSpokenWav(wav, u"apple"_s));
+  Recogniser recogniser(wav, {u"-inmic"_s, u"yes"_s, u"-hmm"_s, files.path(u"声学 model"_s), u"-jsgf"_s, grammar.fileName(), u"-dict"_s,
+                              dictionary.fileName()});
+  ASSERT_TRUE(recogniser.WaitForLine(u"sil "_s)) << recogniser.output().toStdString();
+  const QStringList heard = recogniser.lines().filter(u"sil "_s);
+  ASSERT_EQ(heard.size(), 1) << recogniser.output().toStdString();
+  EXPECT_EQ(heard[0], u"sil ae p ah l sil"_s);
+}
+
+TEST(QmasrTest, SilenceGivesNothingRecognised) {
+  RecogniserFiles files;
+  ASSERT_TRUE(files.ok());
+  const QString wav = files.path(u"静音.wav"_s);
+  ASSERT_TRUE(WriteMonoWav(wav, std::vector<qint16>(kRate, 0)));
+  Recogniser recogniser(wav, GrammarArgs(files));
+  ASSERT_TRUE(recogniser.WaitForLine(u"bestpath 0.00 CPU"_s)) << recogniser.output().toStdString();
+  const QStringList lines = recogniser.lines().filter(u"bestpath 0.00 CPU"_s);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].startsWith(u"INFO:"_s)) << lines[0].toStdString();
+  EXPECT_FALSE(recogniser.output().contains(u"xxxxx"_s));
+  EXPECT_FALSE(recogniser.output().contains(u"ERROR:"_s));
+}
+
+TEST(QmasrTest, UnreadableFilesAndInputGiveErrorLines) {
+  RecogniserFiles files;
+  ASSERT_TRUE(files.ok());
+  const QString wav = files.path(u"apple.wav"_s);
+  ASSERT_TRUE(WriteSpokenWav(wav, u"apple"_s));
+  const QString missing = files.path(u"不在 here"_s);
+  struct Case {
+    const char* name;
+    QStringList args;
+    QString input;
+  };
+  QStringList noModel = GrammarArgs(files);
+  noModel[3] = missing;
+  QStringList noGrammar = GrammarArgs(files);
+  noGrammar[5] = missing;
+  QStringList noDictionary = GrammarArgs(files);
+  noDictionary[7] = missing;
+  QStringList noLanguageModel = ModelArgs(files);
+  noLanguageModel[5] = missing;
+  const Case cases[] = {
+      {"missing model", noModel, wav},
+      {"missing grammar", noGrammar, wav},
+      {"missing dictionary", noDictionary, wav},
+      {"missing language model", noLanguageModel, wav},
+      {"grammar word not in the dictionary", GrammarArgs(files, u"unknown word.gram"_s), wav},
+      {"no input", GrammarArgs(files), missing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recogniser recogniser(c.input, c.args);
+    EXPECT_TRUE(recogniser.Finished(1)) << recogniser.output().toStdString();
+    EXPECT_TRUE(recogniser.lines().filter(u"ERROR:"_s).size() >= 1) << recogniser.output().toStdString();
+    // No hypothesis: a line naming a vocabulary entry is an error line.
+    for (const QString& line : recogniser.lines().filter(u"xxxxx"_s))
+      EXPECT_TRUE(line.contains(u"ERROR:"_s)) << line.toStdString();
+  }
+}
+
+TEST(QmasrTest, EndsCleanlyOnTerminateAndOnClosedInput) {
+  RecogniserFiles files;
+  ASSERT_TRUE(files.ok());
+  const QString wav = files.path(u"静音.wav"_s);
+  ASSERT_TRUE(WriteMonoWav(wav, std::vector<qint16>(kRate, 0)));
+  for (const bool terminate : {true, false}) {
+    SCOPED_TRACE(terminate ? "SIGTERM" : "standard input closed");
+    Recogniser recogniser(wav, GrammarArgs(files));
+    ASSERT_TRUE(recogniser.WaitForLine(u"listening"_s)) << recogniser.output().toStdString();
+    if (terminate)
+      recogniser.process().terminate();
+    else
+      recogniser.process().closeWriteChannel();
+    EXPECT_TRUE(recogniser.Finished(0)) << recogniser.output().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace qm::test
