@@ -1,0 +1,97 @@
+// The recogniser started on the files the vocabulary writer wrote hears the
+// right one of three targets in an espeak-ng recording fed through
+// QM_AUDIO_INPUT.
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "QtPrinters.h"
+#include "Waits.h"
+#include "audio/WavFile.h"
+#include "recognition/VocabularyWriter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+namespace {
+
+constexpr int kRate = 16000;
+
+QString ModelSource() {
+  const QString chosen = qEnvironmentVariable("QM_ACOUSTIC_MODEL");
+  return chosen.isEmpty() ? u"/usr/share/pocketsphinx/model/en-us/en-us"_s : chosen;
+}
+
+// espeak-ng's recording of the text, 16 kHz mono, half a second of silence
+// around it.
+bool WriteSpokenWav(const QString& path, const QString& text) {
+  const QString raw = path + u".raw.wav"_s;
+  QProcess espeak;
+  espeak.start(u"espeak-ng"_s, {u"-v"_s, u"en-us"_s, u"-w"_s, raw, text});
+  if (!espeak.waitForFinished(test::kRealComponentWaitMs) || espeak.exitCode() != 0) return false;
+  const std::optional<WavSound> spoken = ReadWav(raw);
+  if (!spoken) return false;
+  const WavSound sound = ConvertSound(*spoken, kRate, 1);
+  std::vector<qint16> padded(kRate / 2, 0);
+  padded.insert(padded.end(), sound.samples.begin(), sound.samples.end());
+  padded.insert(padded.end(), kRate / 2, 0);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(WavHeader(kRate, 1, quint32(padded.size() * 2)));
+  file.write(reinterpret_cast<const char*>(padded.data()), qint64(padded.size() * 2));
+  return file.error() == QFileDevice::NoError;
+}
+
+// The first hypothesis line of the recogniser on the recording, or the
+// whole output when none came.
+QString FirstHeard(const QStringList& args, const QString& wav, QString* output) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(u"QM_AUDIO_INPUT"_s, u"file:"_s + wav);
+  process.setProcessEnvironment(environment);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(QStringLiteral(QM_PROGRAM_DIR "/AppData/Tools/qmasr"), args);
+  QDeadlineTimer deadline(2 * test::kRealComponentWaitMs);
+  QString heard;
+  while (heard.isEmpty() && !deadline.hasExpired()) {
+    const bool more = process.waitForReadyRead(200);
+    *output += QString::fromUtf8(process.readAll());
+    for (const QString& line : output->split(u'\n'))
+      if (line.startsWith(u"xxxxx"_s)) heard = line.trimmed();
+    if (!more && process.state() == QProcess::NotRunning) break;
+  }
+  process.kill();
+  process.waitForFinished(test::kRealComponentWaitMs);
+  return heard;
+}
+
+TEST(WrittenVocabularyQmasrTest, TheSpokenTargetIsHeardAmongThree) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString tools = dir.filePath(u"程序 folder/AppData/Tools"_s);
+  ASSERT_TRUE(QDir().mkpath(tools));
+  ASSERT_TRUE(QFile::link(ModelSource(), tools + u"/model"_s));
+  const QHash<QString, QString> lexicon{
+      {u"apple"_s, u"AE P AH L"_s}, {u"banana"_s, u"B AH N AE N AH"_s}, {u"hello"_s, u"HH AH L OW"_s}};
+  VocabularyWriter writer({tools + u"/qmsoft.lm"_s, tools + u"/qmsoft.dict"_s, tools + u"/JsgfFile.data"_s},
+                          [&](const QString& word) { return lexicon.value(word.trimmed().toLower()); });
+  ASSERT_TRUE(writer.WriteWordVocabulary({u"Apple"_s, u"Banana"_s, u" Hello "_s}));
+  const QStringList args{u"-inmic"_s, u"yes"_s, u"-hmm"_s, tools + u"/model"_s, u"-lm"_s, tools + u"/qmsoft.lm"_s,
+                         u"-dict"_s, tools + u"/qmsoft.dict"_s};
+  for (const QString& word : {u"banana"_s, u"hello"_s, u"apple"_s}) {
+    const QString wav = dir.filePath(word + u" 录音.wav"_s);
+    ASSERT_TRUE(WriteSpokenWav(wav, word));
+    QString output;
+    EXPECT_EQ(FirstHeard(args, wav, &output), u"xxxxx"_s + word) << output.toStdString();
+    EXPECT_FALSE(output.contains(u"ERROR:"_s)) << output.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace qm
