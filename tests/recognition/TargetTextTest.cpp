@@ -65,6 +65,7 @@ TEST(TargetTextTest, NumberToWordsByLengthAndDigitByDigit) {
            {u"Room No. 12"_s, u"12"_s, u"one,two,"_s},
            {u"my number 35"_s, u"35"_s, u"three,five,"_s},
            {u"NUM 7"_s, u"7"_s, u"seven,"_s},
+           {u"No, I am 23"_s, u"23"_s, u"twenty three"_s},  // the word must come right before the number
            {u"Agent 007"_s, u"007"_s, u"zero,zero,seven,"_s},
            {u"Phone 555-1234"_s, u"555-1234"_s, u"five,five,five,one,two,three,four,"_s},
            {u"The 3,000 birds"_s, u"3,000"_s, u"three thousand and"_s},
