@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Console.h"
 #include "audio/AudioInput.h"
 #include "audio/WavFile.h"
 #include "audio/WaveRecorder.h"
@@ -16,16 +17,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using Clock = std::chrono::steady_clock;
 
-QTextStream& Out() {
-  static QTextStream out(stdout);
-  out.setEncoding(QStringConverter::Utf8);
-  return out;
-}
-QTextStream& Err() {
-  static QTextStream err(stderr);
-  err.setEncoding(QStringConverter::Utf8);
-  return err;
-}
 
 int BadUsage(const QString& message) {
   Err() << "qmtool: " << message << "\n"

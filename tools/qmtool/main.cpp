@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "AudioCommands.h"
+#include "Console.h"
 #include "app/AppPaths.h"
 #include "app/CZAZedIzApp.h"
 #include "app/ProgramFolder.h"
@@ -59,17 +60,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QTextStream& Out() {
-  static QTextStream out(stdout);
-  out.setEncoding(QStringConverter::Utf8);
-  return out;
-}
-
-QTextStream& Err() {
-  static QTextStream err(stderr);
-  err.setEncoding(QStringConverter::Utf8);
-  return err;
-}
+using qm::tool::Err;
+using qm::tool::Out;
 
 const char kUsage[] =
     "usage: qmtool [--data-dir DIR] script dump FILE\n"
