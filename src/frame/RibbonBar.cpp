@@ -15,6 +15,10 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,11 +37,44 @@ const QString kWaitingTip = QStringLiteral("此功能正在准备中");
 
 // A checked (switched on) button is filled with the look's highlight, so
 // that it never looks like a button the mouse is merely over.
-const QString kCheckedStyle = QStringLiteral(
-    "QToolButton:checked { background-color: palette(highlight); color: palette(highlighted-text);"
-    " border: 1px solid palette(shadow); border-radius: 3px; }"
-    // A button with a drop-down keeps room for its arrow.
-    "QToolButton[popupMode=\"1\"]:checked { padding-right: 14px; }");
+// A switched-on button is filled with the look's highlight, so that it
+// never looks merely hovered. Drawn by a proxy of the look's style, not a
+// style sheet: a style sheet restyles every control of every category and
+// would cost a tenth of the start-up.
+class CheckedButtonStyle final : public QProxyStyle {
+ public:
+  CheckedButtonStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_PanelButtonTool && (option->state & State_On)) {
+      painter->save();
+      painter->setRenderHint(QPainter::Antialiasing);
+      painter->setPen(option->palette.color(QPalette::Shadow));
+      painter->setBrush(option->palette.color(QPalette::Highlight));
+      painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+      painter->restore();
+      return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_ToolButtonLabel && (option->state & State_On)) {
+      QStyleOptionToolButton label = *qstyleoption_cast<const QStyleOptionToolButton*>(option);
+      label.palette.setColor(QPalette::ButtonText, option->palette.color(QPalette::HighlightedText));
+      QProxyStyle::drawControl(element, &label, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
+QStyle* CheckedButtonStyleInstance() {
+  static QStyle* const style = new CheckedButtonStyle;
+  return style;
+}
 
 // One panel: its controls in a row, its caption underneath. A window too
 // narrow for every panel first stacks the buttons of some panels two to a
@@ -296,6 +333,7 @@ class RibbonPage : public QWidget {
 
 QToolButton* MakeButton(QAction* action, QWidget* parent) {
   auto* button = new QToolButton(parent);
+  button->setStyle(CheckedButtonStyleInstance());
   button->setDefaultAction(action);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   button->setAutoRaise(true);
@@ -397,7 +435,6 @@ RibbonBar::RibbonBar(const CommandRouter& router, QWidget* parent) : QWidget(par
     toggle->setToolTip(toggle->text() + QStringLiteral(" (Ctrl+F1)"));
     addAction(toggle);
   }
-  setStyleSheet(kCheckedStyle);
   UpdateCommandStates();
 }
 
