@@ -1,0 +1,95 @@
+#pragma once
+// What an attempt was worth: the pronunciation score, which offered target
+// was said, the result lines of each listening practice and the summary of a
+// practice run for the study log.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace qm {
+
+class UserStores;
+
+// The share of the expected phonemes the pupil produced, on an alignment of
+// the two sequences: a phoneme dropped, inserted or said as another (also as
+// its similar-sounding alternative) costs one position each, so one sound
+// missed at the start does not make every later one wrong. "0" when either
+// list is empty or nothing matched; the caller shows 0 as unscored.
+QString ScorePronunciation(const QStringList& expected, const QStringList& recognized);
+
+// The index of the normalised target equal to the first entry of the
+// hypothesis line, −1 when none is.
+int MatchTarget(const QString& hypothesisLine, const QStringList& normalizedTargets);
+
+// Word reading: "Scores : 75分" adding 75, or "Scores : 不计分" adding 60
+// for an unscored attempt.
+struct WordReadingResult {
+  QString line;
+  int points = 0;
+};
+WordReadingResult JudgeWordReading(const QString& score);
+
+// Sentence interpretation and dialogue: "朗读得分 : 75分" or "朗读得分 : 低分".
+QString SentenceReadingLine(const QString& score);
+
+// Counts an unusable attempt at word reading. True on the third in a row:
+// the count starts over and the practice moves on to the next word.
+bool CountUnusableWordReading(int& recognitionAttempts);
+// What the vocabulary output is given on the third unusable attempt (and by
+// the skip command), so that the next poll takes the word as finished.
+inline constexpr char kSkipAttemptText[] = "xxxxxyouarewelcome";
+
+// Word games: what the pupil's answer was.
+enum class GameAnswer {
+  NotATarget,  // "朗读不准确", counts as a wrong try
+  Wrong,       // another offered word: shown in the answer area, "朗读不准确"
+  Right,       // the question is answered
+};
+struct GameJudgement {
+  GameAnswer answer = GameAnswer::NotATarget;
+  QString shownAnswer;         // the offered word said, for a wrong one
+  bool closeQuestion = false;  // right, or the third wrong try
+};
+// Judges target index k (−1: none) against the question's answer, counting
+// wrong tries in recognitionAttempts.
+GameJudgement JudgeGameAnswer(int index, const QStringList& rawTargets, const QString& answer,
+                              int& recognitionAttempts);
+
+// Random sentence reading: "3. The sentence said" for target index 2.
+QString RecognizedSentenceLine(int index, const QStringList& rawTargets);
+
+// "0分20秒" for the whole seconds between the two moments; empty unless the
+// end is later than the start.
+QString ElapsedText(const QString& practiceStartTime, const QString& practiceEndTime);
+
+// One listening practice run, from its start to its summary.
+struct PracticeRun {
+  QString PracticeStartTime;
+  QString PracticeEndTime;
+  int ReadingScoreTotal = 0;
+  int HintCount = 0;
+  QString PracticeSummary;
+
+  // A new run: the start taken now (as the study log keys it), the totals at 0.
+  void Start(const QDateTime& now);
+};
+
+// "【朗读】共4题，得分:71分，用时:0分20秒。" (the average of the run's scores).
+QString WordReadingSummary(int words, const PracticeRun& run);
+// "【填词】共5题，得83分，用时:…。" for game "填词" or "口译" (hints lower the score).
+QString GameSummary(const QString& game, int questions, const PracticeRun& run);
+
+// Ends a run normally: takes the end time, builds the summary with
+// makeSummary and writes it to the study log — only when the run was started
+// and had at least one item. The start time is cleared after the write.
+// False when nothing was written.
+bool FinishPracticeRun(PracticeRun& run, int items, const QDateTime& now,
+                       const std::function<QString(const PracticeRun&)>& makeSummary, UserStores& stores);
+
+// Writes (start time, summary) to the study log and clears the start time.
+bool WritePracticeSummary(PracticeRun& run, UserStores& stores);
+
+}  // namespace qm

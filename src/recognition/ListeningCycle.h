@@ -1,0 +1,84 @@
+#pragma once
+// The listening cycle every speaking practice runs on two of its own timers:
+// prepare the target's grammar, wait for the grammar worker (ready timer),
+// start the recognisers, then poll their output every 100 ms until the
+// pupil has said something (a hit), said nothing usable, or the recogniser
+// has given up. The recognisers keep running between attempts; the mode
+// decides after each hit whether to listen again or to move on.
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace qm {
+
+class Recognizers;
+class TimerHost;
+
+class ListeningCycle {
+ public:
+  struct TimerIds {
+    int ready = 0;
+    int poll = 0;
+  };
+  struct Options {
+    // Pronunciation modes also start the phoneme listener, and hand over a
+    // hit only once that listener has spoken too (or after a short wait).
+    bool scorePronunciation = false;
+    // Word reading: a hit must not come with an error line, and an unusable
+    // attempt clears both outputs.
+    bool wordReading = false;
+    // Most modes turn listening on when the recognisers start; some do it
+    // themselves on their next tick.
+    bool listenOnReady = true;
+  };
+  struct Handlers {
+    std::function<void(bool on)> setListeningState;
+    // A hit: the vocabulary output as it was taken (it is cleared).
+    std::function<void(const QString& vocabularyOutput)> attempt;
+    // Nothing usable; the poll goes on.
+    std::function<void()> unusable;
+    // The vocabulary listener could not start or has ended; polling stops.
+    std::function<void()> recognizerStopped;
+  };
+
+  ListeningCycle(TimerHost& timers, Recognizers& recognizers, std::atomic<int>& taskIdle, TimerIds ids,
+                 Options options, Handlers handlers);
+  ~ListeningCycle();
+  ListeningCycle(const ListeningCycle&) = delete;
+  ListeningCycle& operator=(const ListeningCycle&) = delete;
+
+  // Step 1: the caller has written the phoneme grammar; writeVocabulary runs
+  // on the worker (TaskIdle 0 until it is done) and the ready timer waits.
+  // Without a writer the ready timer waits only for TaskIdle.
+  void Prepare(std::function<void()> writeVocabulary = {});
+  // Polls again on the same target after an evaluation.
+  void ListenAgain();
+  // Stops the two timers (the mode's stop ends the recognisers).
+  void Stop();
+
+  // The mode hands its timer ticks over; true when the id was the cycle's.
+  bool OnTimer(int id);
+
+  // How many polls a hit waits for the phoneme line at most.
+  static constexpr int kPhonemeWaitPolls = 5;
+
+ private:
+  void onReady();
+  void onPoll();
+  void joinWorker();
+  bool phonemeOutputSettled() const;
+
+  TimerHost& timers_;
+  Recognizers& recognizers_;
+  std::atomic<int>& taskIdle_;
+  TimerIds ids_;
+  Options options_;
+  Handlers handlers_;
+  std::thread worker_;
+  int phonemeWaits_ = 0;
+};
+
+}  // namespace qm
