@@ -50,13 +50,20 @@ QString VocabularyWriter::sentencePhonemes(const QString& entry) const {
 bool VocabularyWriter::writeFiles(const QStringList& forms, const QStringList& phonemes, Weights weights,
                                   bool silenceLine) {
   const bool common = weights == Weights::Common;
-  QStringList model{u"\\data\\ "_s, u"ngram 1=%1"_s.arg(forms.size() + 2), u"\\1-grams: "_s,
+  // An entry without a pronunciation is left out of both files: the
+  // recogniser would report it on an error line that carries the entry's
+  // marker, which the poll takes for something heard.
+  qsizetype pronounced = 0;
+  for (const QString& entryPhonemes : phonemes)
+    if (!entryPhonemes.isEmpty()) ++pronounced;
+  QStringList model{u"\\data\\ "_s, u"ngram 1=%1"_s.arg(pronounced + 2), u"\\1-grams: "_s,
                     common ? u"-0.7782 </s> -0.3010 "_s : u"-2.7782 </s> -2.3010 "_s,
                     common ? u"-0.7782 <s> -0.2218 "_s : u"-2.7782 <s> -2.2218 "_s};
   QStringList dictionary;
   if (silenceLine) dictionary.append(u"sil    SIL"_s);
   const QString entryTemplate = common ? u"-1.2553 tempsentence -0.2218"_s : u"-6.2553 tempsentence -0.2218"_s;
   for (qsizetype k = 0; k < forms.size(); ++k) {
+    if (phonemes[k].isEmpty()) continue;
     const QString entry = QLatin1StringView(kMarker) + forms[k];
     dictionary.append(entry + u"  "_s + phonemes[k]);
     model.append(QString(entryTemplate).replace(u"tempsentence"_s, entry));

@@ -51,10 +51,12 @@ class VocabularyWriterTest : public ::testing::Test {
 
 TEST_F(VocabularyWriterTest, WordVocabularyListsEachTargetWithItsPronunciation) {
   ASSERT_TRUE(writer_.WriteWordVocabulary({u" Apple "_s, u"Ice cream"_s, u"Pear!"_s}));
+  // "Pear" has no pronunciation: it stays a target but the recogniser is
+  // not offered it (it would print an error line carrying its marker).
   EXPECT_EQ(lm(),
-            "\\data\\ \nngram 1=5\n\\1-grams: \n-0.7782 </s> -0.3010 \n-0.7782 <s> -0.2218 \n"
-            "-1.2553 xxxxxapple -0.2218\n-1.2553 xxxxxicecream -0.2218\n-1.2553 xxxxxpear -0.2218\n\\end\\ \n");
-  EXPECT_EQ(dict(), "xxxxxapple  AE P AH L\nxxxxxicecream  AY S K R IY M\nxxxxxpear  \n");
+            "\\data\\ \nngram 1=4\n\\1-grams: \n-0.7782 </s> -0.3010 \n-0.7782 <s> -0.2218 \n"
+            "-1.2553 xxxxxapple -0.2218\n-1.2553 xxxxxicecream -0.2218\n\\end\\ \n");
+  EXPECT_EQ(dict(), "xxxxxapple  AE P AH L\nxxxxxicecream  AY S K R IY M\n");
   EXPECT_EQ(writer_.RawTargets, (QStringList{u"Apple"_s, u"Ice cream"_s, u"Pear!"_s}));
   EXPECT_EQ(writer_.NormalizedTargets, (QStringList{u"apple"_s, u"icecream"_s, u"pear"_s}));
 
@@ -102,9 +104,10 @@ TEST_F(VocabularyWriterTest, SingleTargetGivesAOneEntryVocabulary) {
   writer_.SentenceIndex = 0;
   ASSERT_TRUE(writer_.WriteSentenceVocabulary());
   EXPECT_EQ(lm(),
-            "\\data\\ \nngram 1=3\n\\1-grams: \n-0.7782 </s> -0.3010 \n-0.7782 <s> -0.2218 \n"
-            "-1.2553 xxxxxicecream -0.2218\n\\end\\ \n");
-  EXPECT_EQ(dict(), "sil    SIL\nxxxxxicecream  \n");  // the joined word is not in the lexicon
+            "\\data\\ \nngram 1=2\n\\1-grams: \n-0.7782 </s> -0.3010 \n-0.7782 <s> -0.2218 \n"
+            "\\end\\ \n");
+  EXPECT_EQ(dict(), "sil    SIL\n");  // the joined word is not in the lexicon
+  EXPECT_EQ(writer_.NormalizedTargets, QStringList{u"icecream"_s});
 }
 
 TEST_F(VocabularyWriterTest, PreparedVocabularyIsLessLikelyAndKeepsEarlierTargets) {

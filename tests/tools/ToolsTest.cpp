@@ -9,29 +9,13 @@
 
 #include "TestProgramFolder.h"
 #include "TestWav.h"
+#include "ToolRun.h"
 #include "platform/TextFile.h"
 
 namespace qm::test {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-struct ToolRun {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-ToolRun RunTool(const QString& relative, const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(QM_TOOLS_DIR) + u'/' + relative, args);
-  ToolRun run;
-  if (!process.waitForFinished(60000)) return run;
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
-}
 
 // A bilingual SRT of ten lines, long enough for the layout test, which skips
 // the head of the file, and Chinese enough to count as bilingual.

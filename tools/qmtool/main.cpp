@@ -15,6 +15,8 @@
 //   qmtool speak [--voice NAME] [--rate R] [--volume V] TEXT --wav OUT.wav
 //   qmtool wav check FILE
 //   qmtool record --seconds N OUT.wav [--rate R --channels C]
+//   qmtool [--data-dir DIR] speech match --wav FILE TARGET...
+//   qmtool [--data-dir DIR] speech score --wav FILE TARGET
 //
 // Output is UTF-8. Scratch files go to a private temporary folder, so a
 // running program's own scratch files are never disturbed.
@@ -37,6 +39,7 @@
 #include <vector>
 
 #include "AudioCommands.h"
+#include "SpeechCommands.h"
 #include "Console.h"
 #include "app/AppPaths.h"
 #include "app/CZAZedIzApp.h"
@@ -82,7 +85,11 @@ const char kUsage[] =
     "       qmtool wav check FILE\n"
     "       qmtool record --seconds N OUT.wav [--rate R --channels C]\n"
     "              (from QM_AUDIO_INPUT=file:IN.wav, else the default input device;\n"
-    "               R from 8000 to 48000, default 44100; C 1 or 2, default 2)\n";
+    "               R from 8000 to 48000, default 44100; C 1 or 2, default 2)\n"
+    "       qmtool [--data-dir DIR] speech match --wav FILE TARGET...\n"
+    "              (prints INDEX<TAB>TARGET of the target heard, or -1)\n"
+    "       qmtool [--data-dir DIR] speech score --wav FILE TARGET\n"
+    "              (prints the expected and heard phonemes and the score)\n";
 
 int Usage() {
   Err() << kUsage;
@@ -477,6 +484,7 @@ int main(int argc, char** argv) {
   if (!args.isEmpty() && args[0] == QLatin1String("speak")) return RunSpeak(args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("wav")) return qm::tool::RunWav(args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("record")) return qm::tool::RunRecord(args.mid(1));
+  if (!args.isEmpty() && args[0] == QLatin1String("speech")) return qm::tool::RunSpeech(dataDir, args.mid(1));
   if (args.size() != 3) return Usage();
 
   ToolContext context(dataDir);
