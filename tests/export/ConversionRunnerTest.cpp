@@ -11,11 +11,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
-#include <QtEndian>
 
-#include <cmath>
 #include <functional>
 
+#include "ExportFixtures.h"
 #include "QtPrinters.h"
 #include "TestProgramFolder.h"
 #include "Waits.h"
@@ -37,24 +36,6 @@ bool WaitFor(const std::function<bool()>& done) {
     QThread::msleep(20);
   }
   return done();
-}
-
-// A mono 16-bit WAV of a 440 Hz tone.
-void WriteToneWav(const QString& path, double seconds, int rate = 22050) {
-  const quint32 samples = quint32(seconds * rate);
-  QByteArray data;
-  for (quint32 i = 0; i < samples; ++i) {
-    const qint16 value = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
-    data.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
-  }
-  auto le32 = [](quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); return b; };
-  auto le16 = [](quint16 v) { QByteArray b(2, 0); qToLittleEndian(v, b.data()); return b; };
-  QByteArray wav = "RIFF" + le32(36 + data.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) +
-                   le32(rate * 2) + le16(2) + le16(16) + "data" + le32(data.size()) + data;
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(wav);
 }
 
 // The length of a medium as ffprobe reads it, in seconds; -1 when unknown.
@@ -117,8 +98,8 @@ TEST_F(ConversionRunnerTest, FfmpegMakesMp3sOfTheSourcesLengthOneAfterTheOther) 
   ASSERT_FALSE(ffmpeg.isEmpty()) << "ffmpeg is not installed (scripts/setup.sh installs it)";
   const QString first = folder_.file(u"lessons/第一课 Hello.wav"_s);
   const QString second = folder_.file(u"lessons/Unit 2.wav"_s);
-  WriteToneWav(first, 1.5);
-  WriteToneWav(second, 2.3, 44100);
+  ASSERT_TRUE(WriteToneWav(first, 1.5));
+  ASSERT_TRUE(WriteToneWav(second, 2.3, 44100));
 
   ConversionRunner runner(processes_, folder_.channel());
   bool done = false;

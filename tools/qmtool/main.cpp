@@ -15,6 +15,7 @@
 //   qmtool speak [--voice NAME] [--rate R] [--volume V] TEXT --wav OUT.wav
 //   qmtool wav check FILE
 //   qmtool record --seconds N OUT.wav [--rate R --channels C]
+//   qmtool [--data-dir DIR] export txt|html|pdf|player|mp3 [--english] LESSON OUTDIR
 //   qmtool [--data-dir DIR] speech match --wav FILE TARGET...
 //   qmtool [--data-dir DIR] speech score --wav FILE TARGET
 //
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include "AudioCommands.h"
+#include "ExportCommands.h"
 #include "SpeechCommands.h"
 #include "Console.h"
 #include "app/AppPaths.h"
@@ -86,6 +88,11 @@ const char kUsage[] =
     "       qmtool record --seconds N OUT.wav [--rate R --channels C]\n"
     "              (from QM_AUDIO_INPUT=file:IN.wav, else the default input device;\n"
     "               R from 8000 to 48000, default 44100; C 1 or 2, default 2)\n"
+    "       qmtool [--data-dir DIR] export txt|html|pdf|player|mp3 [--english] LESSON OUTDIR\n"
+    "              (LESSON a medium with its subtitle, or a subtitle or .script file; prints the\n"
+    "               written paths: txt the dialogue text, html the page the PDF is printed from,\n"
+    "               pdf through wkhtmltopdf, player the player page of the medium's MP3, mp3\n"
+    "               through ffmpeg with the player pages, LRC and text beside it)\n"
     "       qmtool [--data-dir DIR] speech match --wav FILE TARGET...\n"
     "              (prints INDEX<TAB>TARGET of the target heard, or -1)\n"
     "       qmtool [--data-dir DIR] speech score --wav FILE TARGET\n"
@@ -484,6 +491,7 @@ int main(int argc, char** argv) {
   if (!args.isEmpty() && args[0] == QLatin1String("speak")) return RunSpeak(args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("wav")) return qm::tool::RunWav(args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("record")) return qm::tool::RunRecord(args.mid(1));
+  if (!args.isEmpty() && args[0] == QLatin1String("export")) return qm::tool::RunExport(dataDir, args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("speech")) return qm::tool::RunSpeech(dataDir, args.mid(1));
   if (args.size() != 3) return Usage();
 
