@@ -7,6 +7,14 @@
 
 namespace qm {
 
+// The schemes of the exercise pages' links (clickhanzi:, clickanswer:,
+// playaudio:). The engine hands a click on a link of an unknown scheme to
+// the desktop instead of asking the page, so they are registered before the
+// first engine object (the module's entry does it; a test program that links
+// the views calls it itself) and served by a handler that refuses every
+// request: a link is taken by the page's owner before it is loaded.
+void RegisterPageLinkSchemes();
+
 class WebHtmlView final : public QWebEngineView, public HtmlView {
  public:
   explicit WebHtmlView(QWidget* parent);
@@ -19,6 +27,8 @@ class WebHtmlView final : public QWebEngineView, public HtmlView {
   void ShowHtml(const QString& html) override { setHtml(html); }
   QString Title() const override { return title(); }
   QUrl Url() const override { return url(); }
+  void RunScript(const QString& script) override;
+  void SetDefaultTextEncoding(const QString& name) override;
 };
 
 }  // namespace qm

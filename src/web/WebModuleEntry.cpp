@@ -21,6 +21,7 @@ void PrepareEngine() {
   prepared = true;
   // Custom schemes must be known before the engine starts.
   qm::RegisterFlashScheme();
+  qm::RegisterPageLinkSchemes();
   if (qt_gl_global_share_context() == nullptr) {
     auto* context = new QOpenGLContext(QCoreApplication::instance());
     context->create();

@@ -27,9 +27,20 @@ class HtmlView {
   virtual void ShowHtml(const QString& html) = 0;
   virtual QString Title() const = 0;
   virtual QUrl Url() const = 0;
+  // Runs a line of JavaScript in the shown page; nothing when no page is
+  // shown yet.
+  virtual void RunScript(const QString& script) = 0;
+  // The encoding of pages that name none the engine knows (the exercise
+  // pages are written in code page 936).
+  virtual void SetDefaultTextEncoding(const QString& name) = 0;
 
   // Set by the owner: a page has finished loading (false when it failed).
   std::function<void(bool ok)> onLoadFinished;
+  // Set by the owner: asked before the page goes to an address (a click on
+  // a link, a script, a navigation of the owner's own); true when the owner
+  // took the address, and the page stays where it is. The page links of the
+  // exercises (clickhanzi:, clickanswer:, playaudio:) come this way.
+  std::function<bool(const QUrl& address)> beforeNavigate;
 };
 
 // The Flash pane: a page hosting the Flash emulator that plays one .swf.
