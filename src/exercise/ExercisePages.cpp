@@ -73,11 +73,11 @@ bool PrepareTestFolder(const AppPaths& paths) {
   for (const char* colour : {"black", "green", "red"})
     for (int n = 1; n <= 4; ++n) names << QStringLiteral("%1/%2.png").arg(QLatin1String(colour)).arg(n);
   const QString written = TestFolder(paths);
-  const QString delivered = paths.programFolder + QDir(paths.userDataRoot).relativeFilePath(written) + u'/';
+  const QString delivered = paths.programFolder + QStringLiteral("AppData/Resource/Test/");
   bool ok = true;
   for (const QString& name : names) {
     const QString target = written + name;
-    if (QFileInfo::exists(target)) continue;
+    if (QFileInfo::exists(target) || !QFileInfo::exists(delivered + name)) continue;
     QDir().mkpath(QFileInfo(target).absolutePath());
     ok = QFile::copy(delivered + name, target) && ok;
   }

@@ -37,8 +37,8 @@ QString TestFolder(const AppPaths& paths);
 // The test pages show the option markers (black/, green/, red/ 1.png to
 // 4.png), BlankGray.png and Audio.png beside themselves. When the pages are
 // written under another root than the program folder (an installed
-// program), the pictures are copied there once. False when one is missing
-// afterwards.
+// program, qmtool writing elsewhere), the pictures the program folder has
+// are copied there once. False when a copy failed.
 bool PrepareTestFolder(const AppPaths& paths);
 
 // A link of a page, taken before the browser navigates.

@@ -101,5 +101,20 @@ TEST(ExercisePagesTest, PageFilesAreNamedByNumberAndWrittenInTheCodePage) {
   EXPECT_FALSE(WritePage(QString(), u"x"_s));
 }
 
+TEST(ExercisePagesTest, PagesWrittenUnderAnotherRootGetTheMarkersBesideThem) {
+  test::TestProgramFolder program;
+  test::TestProgramFolder user;
+  program.write(u"AppData/Resource/Test/black/1.png"_s, "marker");
+  program.write(u"AppData/Resource/Test/Audio.png"_s, "speaker");
+  const AppPaths paths = AppPaths::Build(program.path(), user.path(), QString());
+  ASSERT_TRUE(PrepareTestFolder(paths));
+  EXPECT_EQ(test::ReadAll(user.file(u"AppData/Resource/Test/black/1.png"_s)), "marker");
+  EXPECT_EQ(test::ReadAll(user.file(u"AppData/Resource/Test/Audio.png"_s)), "speaker");
+  // The pupil's copy is kept.
+  user.write(u"AppData/Resource/Test/Audio.png"_s, "own");
+  ASSERT_TRUE(PrepareTestFolder(paths));
+  EXPECT_EQ(test::ReadAll(user.file(u"AppData/Resource/Test/Audio.png"_s)), "own");
+}
+
 }  // namespace
 }  // namespace qm

@@ -42,6 +42,7 @@
 #include "AudioCommands.h"
 #include "ExportCommands.h"
 #include "SpeechCommands.h"
+#include "TestCommands.h"
 #include "Console.h"
 #include "app/AppPaths.h"
 #include "app/CZAZedIzApp.h"
@@ -96,7 +97,9 @@ const char kUsage[] =
     "       qmtool [--data-dir DIR] speech match --wav FILE TARGET...\n"
     "              (prints INDEX<TAB>TARGET of the target heard, or -1)\n"
     "       qmtool [--data-dir DIR] speech score --wav FILE TARGET\n"
-    "              (prints the expected and heard phonemes and the score)\n";
+    "              (prints the expected and heard phonemes and the score)\n"
+    "       qmtool [--data-dir DIR] test generate --word-list FILE OUTDIR [--types 1,2,...]\n"
+    "              (writes the question and answer pages; prints NUMBER<TAB>TYPE<TAB>WORD<TAB>CORRECT)\n";
 
 int Usage() {
   Err() << kUsage;
@@ -493,6 +496,7 @@ int main(int argc, char** argv) {
   if (!args.isEmpty() && args[0] == QLatin1String("record")) return qm::tool::RunRecord(args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("export")) return qm::tool::RunExport(dataDir, args.mid(1));
   if (!args.isEmpty() && args[0] == QLatin1String("speech")) return qm::tool::RunSpeech(dataDir, args.mid(1));
+  if (!args.isEmpty() && args[0] == QLatin1String("test")) return qm::tool::RunTest(dataDir, args.mid(1));
   if (args.size() != 3) return Usage();
 
   ToolContext context(dataDir);
