@@ -43,6 +43,8 @@
 #include "player/LessonPage.h"
 #include "study/MachineReading.h"
 #include "study/MachineReadingPage.h"
+#include "study/WordDrills.h"
+#include "platform/Random.h"
 #include "study/WordList.h"
 #include "study/WordListMode.h"
 #include "study/WordListPage.h"

@@ -34,6 +34,9 @@ class WordListMode;
 class LessonMode;
 class MachineReading;
 class MachineReadingPage;
+class SystemRandom;
+class WordDrills;
+class WordPracticePage;
 class LyricsWindow;
 class ModePages;
 class QtTimerHost;
@@ -67,6 +70,8 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   DictionaryWindow& dictionaryWindow() { return *dictionaryWindow_; }
   MachineReading& machineReading() { return *machineReading_; }
   MachineReadingPage& machineReadingPage() { return *machineReadingPage_; }
+  WordDrills& wordDrills() { return *wordDrills_; }
+  WordPracticePage& wordPracticePage() { return *wordPracticePage_; }
 
   // The pupil's click on the category of a mode (1 to 9 with a category).
   bool ChooseModeCategory(int mode);
@@ -127,6 +132,8 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   void CreateHiddenPlayers();
   // The microphone (MicrophoneWiring.cpp): 录音, 播放 and the level meter.
   void WireMicrophone();
+  // The 练习 page's dictation and typing.
+  void WireWordDrills();
   // The status line's 行 counter follows the cursor of a text window.
   void FollowCursorLine(QTextEdit* window);
   void PlaceCompactRestoreButton();
@@ -152,6 +159,10 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   PlaylistPage* playlistPage_ = nullptr;              // owned by the pages
   std::unique_ptr<QtTimerHost> machineReadingTimers_;
   std::unique_ptr<MachineReading> machineReading_;
+  WordPracticePage* wordPracticePage_ = nullptr;  // owned by the pages
+  std::unique_ptr<QtTimerHost> wordDrillTimers_;
+  std::unique_ptr<SystemRandom> drillRandom_;
+  std::unique_ptr<WordDrills> wordDrills_;
   std::unique_ptr<LyricsWindow> desktop_;
   std::unique_ptr<LyricsWindow> notice_;
   std::unique_ptr<HelpWindow> helpWindow_;

@@ -22,6 +22,8 @@
 #include "lexicon/PlaylistPage.h"
 #include "lexicon/UserStores.h"
 #include "platform/DesktopLauncher.h"
+#include "platform/MediaPlayer.h"
+#include "platform/Random.h"
 #include "platform/TimerHost.h"
 #include "player/CVLCPlayer.h"
 #include "player/LessonMode.h"
@@ -32,10 +34,12 @@
 #include "speech/EspeakVoice.h"
 #include "study/MachineReading.h"
 #include "study/MachineReadingPage.h"
+#include "study/WordDrills.h"
 #include "study/WordList.h"
 #include "study/WordListMode.h"
 #include "study/WordListPage.h"
 #include "study/WordListRules.h"
+#include "study/WordPracticePage.h"
 #include "study/WordReading.h"
 
 namespace qm {
@@ -110,6 +114,7 @@ void MainWindow::WireModes() {
                                         QStringLiteral("文本文件 (*.txt)"));
   };
   machineReading_->Register(router_, *controller_);
+  WireWordDrills();
 
   // "最近使用的文档" opens a lesson as a click in the library tree does.
   controller_->openLesson = [this](const QString& path) {
@@ -119,6 +124,33 @@ void MainWindow::WireModes() {
   // The 行 counter of the status line follows the cursor of the text windows.
   FollowCursorLine(playlistPage_->wordText());
   FollowCursorLine(machineReadingPage_->box());
+}
+
+// The 练习 page: dictation and typing on the word list's words, said in
+// their recordings on the pronunciation player.
+void MainWindow::WireWordDrills() {
+  wordPracticePage_ = new WordPracticePage(app_.layoutScaleY);
+  pages_->SetPage(1, wordPracticePage_);
+  wordDrillTimers_ = std::make_unique<QtTimerHost>([this](int id) { wordDrills_->OnTimer(id); });
+  drillRandom_ = std::make_unique<SystemRandom>();
+  WordDrills::Sources sources;
+  sources.playPronunciation = [this](const QString& word, int accent) {
+    if (MediaPlayer* player = controller_->players.pronunciation) lexicon_->PlayWordPronunciation(word, accent, *player);
+  };
+  sources.hasBritishRecording = [this](const QString& word) { return lexicon_->HasRecordedPronunciation(word); };
+  sources.wordInfoText = [this](const QString& word) { return lexicon_->BuildWordInfoText(word); };
+  sources.infoPrefix = [this] { return app_.lists.frenchPrefix; };
+  sources.pronunciationPlayer = [this] { return controller_->players.pronunciation; };
+  wordDrills_ = std::make_unique<WordDrills>(app_, *wordDrillTimers_, *wordPracticePage_, *drillRandom_,
+                                             *userStores_, std::move(sources));
+  wordDrills_->Register(router_, *controller_);
+  wordPracticePage_->answerChanged = [this] {
+    if (wordDrills_) wordDrills_->OnAnswerTextChanged();
+  };
+  wordPracticePage_->answerPressed = [this](int line, int column) {
+    if (wordDrills_) wordDrills_->OnAnswerPressed(line, column);
+  };
+  controller_->modeShown[1] = [this] { wordDrills_->FollowWordList(wordList_->words().CurrentWordList()); };
 }
 
 // A change of the text is answered after the word list's own "第1行" (its

@@ -64,6 +64,8 @@ void AddWordRanges(const QString& text, int offset, const QString& key, QList<Te
   }
 }
 
+}  // namespace
+
 // One pass of the shuffle: each entry into the first free slot a draw names.
 QStringList PlaceInSlots(const QStringList& entries, Random& random) {
   const qsizetype n = entries.size();
@@ -85,8 +87,6 @@ QStringList PlaceInSlots(const QStringList& entries, Random& random) {
   }
   return places;
 }
-
-}  // namespace
 
 QStringList WordListOfText(const QString& text) {
   QStringList entries;

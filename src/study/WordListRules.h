@@ -53,6 +53,10 @@ QString TidiedWordText(const QString& windowText, const CommonHanZiList& commonH
 // number of draws takes the next free slot after the last one drawn, so the
 // shuffle always ends.
 QString ShuffledWordText(const QString& windowText, Random& random);
+// The entries in a random order: each in turn goes to a randomly drawn free
+// position (the generator seeded from the clock for every draw). The entries
+// must be distinct and non-empty.
+QStringList PlaceInSlots(const QStringList& entries, Random& random);
 
 // The study task's size from the "词汇" combo's text: "个" removed, read as
 // a number, at most 1000. The "获取词汇" button reads the same text but

@@ -43,12 +43,6 @@ const Waiting kWaiting[] = {
     {32920, "单词朗读练习: reading a word to the recogniser"},
     {32965, "单词朗读练习: reading a word to the recogniser"},
     {33070, "朗读录音: recording and playing back the pupil's reading"},
-    {32955, "打字练习: typing the words"},
-    {32954, "单词听写练习: dictation"},
-    {32953, "单词听写练习: dictation"},
-    {32774, "单词听写练习: dictation"},
-    {32957, "单词听写练习: dictation"},
-    {32792, "单词听写练习: dictation"},
     // 口语
     {32908, "句子朗读: reading the lesson's sentences to the recogniser"},
     {32918, "句子朗读: reading the lesson's sentences to the recogniser"},

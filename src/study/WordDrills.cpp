@@ -1,0 +1,336 @@
+#include "study/WordDrills.h"
+
+#include "app/CZAZedIzApp.h"
+#include "app/CommandRouter.h"
+#include "app/FrameServices.h"
+#include "lexicon/UserStores.h"
+#include "platform/MediaPlayer.h"
+#include "platform/NumberText.h"
+#include "platform/Random.h"
+#include "platform/TimerHost.h"
+#include "study/WordListRules.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qm {
+
+namespace {
+
+constexpr int kPollMs = 100;
+constexpr int kArmMs = 500;
+constexpr int kNextTypingWordMs = 200;
+constexpr int kAmerican = 1;
+constexpr int kBritish = 2;
+
+const QString kNoWords = u"没有可供练习的词汇"_s;
+
+}  // namespace
+
+int DictationRepeatsOfItem(const QString& item) { return LeadingInt(QString(item).remove(u'次').trimmed()); }
+
+int DictationIntervalOfItem(const QString& item) {
+  return 1000 * LeadingInt(QString(item).remove(u'秒').trimmed());
+}
+
+QList<bool> CheckedDictationLines(const QStringList& answerLines, const QStringList& words) {
+  QList<bool> right;
+  for (qsizetype i = 0; i < answerLines.size() && i < words.size(); ++i) right.append(answerLines[i] == words[i]);
+  return right;
+}
+
+QList<int> TypingMismatches(const QString& typed, const QString& expected) {
+  QList<int> positions;
+  for (qsizetype p = 0; p < typed.size() && p < expected.size(); ++p)
+    if (typed[p] != expected[p]) positions.append(int(p));
+  return positions;
+}
+
+WordDrills::WordDrills(CZAZedIzApp& app, TimerHost& timers, WordDrillView& view, Random& random,
+                       UserStores& stores, Sources sources)
+    : app_(app), timers_(timers), view_(view), random_(random), stores_(stores), sources_(std::move(sources)) {
+  if (!sources_.now) sources_.now = [] { return QDateTime::currentDateTime(); };
+}
+
+void WordDrills::Register(CommandRouter& router, FrameServices& frame) {
+  frame_ = &frame;
+  router.setTextCommand(kCmdDictationRepeats, [this](const QString& item) { SetRepeats(item); });
+  router.setTextCommand(kCmdDictationInterval, [this](const QString& item) { SetInterval(item); });
+  router.setCommand(kCmdDictationStart, [this] { StartOrEndDictation(); }, {},
+                    [this] { return app_.practiceMode == kPracticeDictation; });
+  router.setCommand(kCmdDictationPause, [this] { TogglePause(); }, {},
+                    [this] { return app_.practiceMode == kPracticeDictation && paused_; });
+  router.setCommand(kCmdDictationCheck, [this] { CheckDictation(); }, {},
+                    [this] { return app_.practiceMode == kPracticeDictationChecked; });
+  router.setCommand(kCmdTyping, [this] { ToggleTyping(); }, {},
+                    [this] { return app_.practiceMode == kPracticeTyping; });
+  // A stopped dictation holds: its timers end and the pause stays on until
+  // the next run starts.
+  frame.practiceStops[kPracticeDictation] = [this] {
+    paused_ = true;
+    timers_.stop(kTimerSecondRecording);
+    timers_.stop(kTimerDictationSaid);
+    timers_.stop(kTimerDictationNext);
+    app_.practiceMode = 0;
+  };
+  frame.practiceStops[kPracticeTyping] = [this] {
+    timers_.stop(kTimerSecondRecording);
+    timers_.stop(kTimerNextTypingWord);
+    app_.practiceMode = 0;
+  };
+}
+
+void WordDrills::OnTimer(int id) {
+  switch (id) {
+    case kTimerPronunciationArmed:
+      timers_.stop(id);
+      armed_ = true;
+      break;
+    case kTimerSecondRecording:
+      SecondRecording();
+      break;
+    case kTimerDictationSaid:
+      DictationSaid();
+      break;
+    case kTimerDictationNext:
+      DictationNext();
+      break;
+    case kTimerNextTypingWord:
+      timers_.stop(id);
+      NextTypingWord();
+      break;
+    default:
+      break;
+  }
+}
+
+void WordDrills::FollowWordList(const QStringList& currentWordList) {
+  if (currentWordList == followedList_) return;
+  followedList_ = currentWordList;
+  practiceWords_.clear();
+  for (const QString& entry : currentWordList)
+    if (!entry.contains(u' ')) practiceWords_.append(entry);
+}
+
+void WordDrills::SetRepeats(const QString& item) { repeats_ = DictationRepeatsOfItem(item); }
+
+void WordDrills::SetInterval(const QString& item) { intervalMs_ = DictationIntervalOfItem(item); }
+
+bool WordDrills::NoWords() {
+  if (!practiceWords_.isEmpty()) return false;
+  app_.channel.ShowNotice(1, kNoWords, 3);
+  return true;
+}
+
+bool WordDrills::PlayerPlaying() const {
+  MediaPlayer* player = sources_.pronunciationPlayer ? sources_.pronunciationPlayer() : nullptr;
+  return player && player->IsPlaying();
+}
+
+void WordDrills::SayWord(const QString& word) {
+  currentWord_ = word.trimmed();
+  if (sources_.playPronunciation) sources_.playPronunciation(currentWord_, kAmerican);
+  armed_ = false;
+  timers_.start(kTimerPronunciationArmed, kArmMs);
+  timers_.start(kTimerSecondRecording, kPollMs);
+}
+
+void WordDrills::SecondRecording() {
+  if (PlayerPlaying() || !armed_) return;
+  timers_.stop(kTimerSecondRecording);
+  armed_ = false;
+  timers_.start(kTimerPronunciationArmed, kArmMs);
+  if (sources_.playPronunciation) sources_.playPronunciation(currentWord_, kBritish);
+}
+
+// --- Dictation ---------------------------------------------------------------------
+
+void WordDrills::StartOrEndDictation() {
+  if (NoWords()) return;
+  if (app_.practiceMode == kPracticeDictation) {
+    app_.practiceMode = 0;
+    EndDictationRun();
+    CheckDictation();
+    return;
+  }
+  if (frame_) frame_->StopPractice();  // also ends a word recording
+  QStringList recorded;
+  for (const QString& word : practiceWords_)
+    if (!sources_.hasBritishRecording || sources_.hasBritishRecording(word)) recorded.append(word);
+  // Without one recorded word there is nothing to dictate; the list stays
+  // for typing, which needs no recording.
+  if (recorded.isEmpty()) {
+    app_.channel.ShowNotice(1, kNoWords, 3);
+    return;
+  }
+  practiceWords_ = PlaceInSlots(recorded, random_);
+  app_.practiceMode = kPracticeDictation;
+  run_.Start(sources_.now());
+  StartDictationRun();
+}
+
+void WordDrills::StartDictationRun() {
+  wordIndex_ = 0;
+  paused_ = false;
+  repeatsDone_ = 0;
+  view_.SetWordBoxReadOnly(true);
+  view_.SetWordText({});
+  view_.SetAnswerText({});
+  SayWord(practiceWords_[0]);
+  timers_.start(kTimerDictationSaid, kPollMs);
+}
+
+void WordDrills::DictationSaid() {
+  if (!armed_ || paused_ || PlayerPlaying()) return;
+  timers_.stop(kTimerDictationSaid);
+  ++repeatsDone_;
+  if (repeatsDone_ < repeats_) {
+    timers_.start(kTimerDictationNext, intervalMs_);
+    return;
+  }
+  ++wordIndex_;
+  repeatsDone_ = 0;
+  if (wordIndex_ < practiceWords_.size()) {
+    app_.channel.SetStatusText(u"第%1句/共%2句"_s.arg(wordIndex_ + 1).arg(practiceWords_.size()));
+    timers_.start(kTimerDictationNext, kPollMs);
+    return;
+  }
+  EndDictationRun();
+}
+
+void WordDrills::DictationNext() {
+  if (!armed_ || paused_ || PlayerPlaying()) return;
+  timers_.stop(kTimerDictationNext);
+  SayWord(practiceWords_.value(wordIndex_));
+  timers_.start(kTimerDictationSaid, kPollMs);
+}
+
+void WordDrills::EndDictationRun() {
+  timers_.stop(kTimerDictationSaid);
+  timers_.stop(kTimerDictationNext);
+  app_.practiceMode = 0;
+  view_.SetWordBoxReadOnly(true);
+  QString list;
+  for (qsizetype i = 0; i < practiceWords_.size(); ++i) list += u"%1: "_s.arg(i + 1) + practiceWords_[i] + u'\n';
+  view_.SetWordText(list);
+}
+
+void WordDrills::TogglePause() {
+  if (app_.practiceMode == kPracticeDictation) paused_ = !paused_;
+}
+
+void WordDrills::CheckDictation() {
+  if (NoWords()) return;
+  if (app_.practiceMode == kPracticeDictationChecked) {
+    app_.practiceMode = 0;
+    return;
+  }
+  if (app_.practiceMode == kPracticeDictation) {
+    StartOrEndDictation();  // ends the run, and checks
+    return;
+  }
+  if (view_.AnswerText().trimmed().isEmpty()) {
+    app_.channel.ShowNotice(1, u"您没有写下任何内容"_s, 3);
+    return;
+  }
+  if (frame_) frame_->StopPractice();
+  app_.practiceMode = kPracticeDictationChecked;
+  view_.ResetFormats();
+  dictationCorrect_ = 0;
+  const QList<bool> right = CheckedDictationLines(view_.AnswerLines(), practiceWords_);
+  for (qsizetype i = 0; i < right.size(); ++i) {
+    if (right[i]) ++dictationCorrect_;
+    view_.MarkAnswerLine(int(i), right[i]);
+  }
+  const int words = int(practiceWords_.size());
+  const int correct = dictationCorrect_;
+  FinishRun([words, correct](const PracticeRun& run) {
+    return u"【听写】共%1题，对%2题，得%3分，"_s.arg(words).arg(correct).arg(correct * 100 / words) + u"用时:"_s +
+           ElapsedText(run.PracticeStartTime, run.PracticeEndTime) + u"。"_s;
+  });
+  view_.MoveAnswerCaretToStart();
+}
+
+void WordDrills::FinishRun(const std::function<QString(const PracticeRun&)>& summary) {
+  FinishPracticeRun(run_, int(practiceWords_.size()), sources_.now(), summary, stores_);
+}
+
+void WordDrills::OnAnswerPressed(int line, int column) {
+  if (app_.practiceMode != kPracticeDictationChecked) return;
+  if (line < 0 || line >= practiceWords_.size() || column <= 0) return;
+  view_.ShowInWordBox(u"%1: "_s.arg(line + 1) + practiceWords_[line]);
+  SayWord(practiceWords_[line]);
+}
+
+// --- Typing ----------------------------------------------------------------------
+
+void WordDrills::ToggleTyping() {
+  if (NoWords()) return;
+  if (app_.practiceMode == kPracticeTyping) {
+    timers_.stop(kTimerNextTypingWord);
+    app_.practiceMode = 0;
+    view_.SetWordBoxReadOnly(false);
+    view_.SetWordText({});
+    view_.SetAnswerText({});
+    return;
+  }
+  StartTyping();
+}
+
+void WordDrills::StartTyping() {
+  // A running word reading gives way; other drills are left as they are.
+  if (app_.practiceMode == 31 && frame_) {
+    frame_->StopPractice();
+    view_.SetWordText({});
+    view_.SetAnswerText({});
+  }
+  app_.practiceMode = kPracticeTyping;
+  run_.Start(sources_.now());
+  typingErrors_ = 0;
+  practiceWords_ = PlaceInSlots(practiceWords_, random_);
+  wordIndex_ = 0;
+  view_.SetWordBoxReadOnly(true);
+  view_.SetAnswerText({});
+  view_.FocusAnswer();
+  SayWord(practiceWords_[0]);
+  ShowTypingWord();
+}
+
+void WordDrills::ShowTypingWord() {
+  const QString word = practiceWords_.value(wordIndex_);
+  const QString prefix = sources_.infoPrefix ? sources_.infoPrefix() : QString();
+  const QString info = sources_.wordInfoText ? sources_.wordInfoText(word) : QString();
+  view_.SetWordText(prefix + word + u'\n' + word + u':' + info);
+}
+
+void WordDrills::OnAnswerTextChanged() {
+  if (app_.practiceMode != kPracticeTyping || practiceWords_.isEmpty()) return;
+  if (wordIndex_ < 0 || wordIndex_ >= practiceWords_.size()) wordIndex_ = 0;
+  const QString& expected = practiceWords_[wordIndex_];
+  const QString typed = view_.AnswerText().trimmed();
+  const QList<int> wrong = TypingMismatches(typed, expected);
+  typingErrors_ += int(wrong.size());
+  // The last wrong character stays selected: the next key replaces it.
+  for (int position : wrong) view_.SelectAnswerCharacter(position);
+  if (typed == expected) timers_.start(kTimerNextTypingWord, kNextTypingWordMs);
+}
+
+void WordDrills::NextTypingWord() {
+  if (app_.practiceMode != kPracticeTyping || practiceWords_.isEmpty()) return;  // stopped meanwhile
+  ++wordIndex_;
+  if (wordIndex_ >= practiceWords_.size()) {
+    app_.channel.ShowNotice(3, u"已经完成打字练习"_s, 3);
+    wordIndex_ = 0;
+    const int words = int(practiceWords_.size());
+    const int errors = typingErrors_;
+    FinishRun([words, errors](const PracticeRun& run) {
+      return u"【打字】共%1题，得:%2分，"_s.arg(words).arg(words * 100 / (words + errors)) + u"用时:"_s +
+             ElapsedText(run.PracticeStartTime, run.PracticeEndTime) + u"。"_s;
+    });
+  }
+  SayWord(practiceWords_[wordIndex_]);
+  ShowTypingWord();
+  view_.SetAnswerText({});
+  view_.FocusAnswer();
+}
+
+}  // namespace qm

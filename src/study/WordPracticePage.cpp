@@ -1,0 +1,134 @@
+#include "study/WordPracticePage.h"
+
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace qm {
+
+namespace {
+
+const QColor kBackground(83, 83, 83);
+const QColor kText(220, 220, 220);
+const QColor kRight(0, 205, 0);
+const QColor kWrong(255, 0, 0);
+
+QTextEdit* MakeBox(QWidget* parent, const QString& name, double layoutScaleY) {
+  auto* box = new QTextEdit(parent);
+  box->setObjectName(name);
+  box->setAcceptRichText(false);
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Base, kBackground);
+  palette.setColor(QPalette::Text, kText);
+  box->setPalette(palette);
+  // 500 twips is 25 points, at the window's scale.
+  QFont font(QStringLiteral("微软雅黑"));
+  font.setPointSizeF(25.0 * (layoutScaleY > 0 ? layoutScaleY : 1.0));
+  box->setFont(font);
+  return box;
+}
+
+}  // namespace
+
+WordPracticePage::WordPracticePage(double layoutScaleY, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("wordPracticePage"));
+  wordBox_ = MakeBox(this, QStringLiteral("practiceWordBox"), layoutScaleY);
+  answerBox_ = MakeBox(this, QStringLiteral("practiceAnswerBox"), layoutScaleY);
+  answerBox_->viewport()->installEventFilter(this);
+  connect(answerBox_, &QTextEdit::textChanged, this, [this] {
+    if (!settingAnswer_ && answerChanged) answerChanged();
+  });
+}
+
+void WordPracticePage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int cx = width();
+  const int cy = height();
+  wordBox_->setGeometry(10, 0, qMax(0, (2 * cx) / 5 - 10), cy);
+  answerBox_->setGeometry((2 * cx) / 5, 0, (3 * cx) / 5, cy);
+}
+
+bool WordPracticePage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == answerBox_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::LeftButton && answerBox_->hasFocus() && answerPressed) {
+      const QTextCursor cursor = answerBox_->cursorForPosition(press->position().toPoint());
+      answerPressed(cursor.blockNumber(), cursor.positionInBlock());
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void WordPracticePage::SetWordText(const QString& text) { wordBox_->setPlainText(text); }
+
+void WordPracticePage::SetWordBoxReadOnly(bool readOnly) { wordBox_->setReadOnly(readOnly); }
+
+QString WordPracticePage::AnswerText() const { return answerBox_->toPlainText(); }
+
+// Text the drills put in is not the pupil's typing.
+void WordPracticePage::SetAnswerText(const QString& text) {
+  settingAnswer_ = true;
+  answerBox_->setPlainText(text);
+  settingAnswer_ = false;
+}
+
+QStringList WordPracticePage::AnswerLines() const {
+  QStringList lines;
+  for (QTextBlock block = answerBox_->document()->begin(); block.isValid(); block = block.next())
+    lines.append(block.text());
+  if (lines.size() == 1 && lines.first().isEmpty()) lines.clear();
+  return lines;
+}
+
+void WordPracticePage::ColourRange(QTextEdit* box, int from, int to, const QColor& colour) {
+  QTextCursor cursor(box->document());
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  QTextCharFormat format;
+  format.setForeground(colour);
+  cursor.mergeCharFormat(format);
+}
+
+void WordPracticePage::ResetFormats() {
+  for (QTextEdit* box : {wordBox_, answerBox_}) {
+    const bool wasSetting = settingAnswer_;
+    settingAnswer_ = true;  // formats are no typing
+    ColourRange(box, 0, box->document()->characterCount() - 1, kText);
+    settingAnswer_ = wasSetting;
+  }
+}
+
+void WordPracticePage::MarkAnswerLine(int line, bool right) {
+  const QTextBlock block = answerBox_->document()->findBlockByNumber(line);
+  if (!block.isValid()) return;
+  settingAnswer_ = true;
+  ColourRange(answerBox_, block.position(), block.position() + block.length() - 1, right ? kRight : kWrong);
+  settingAnswer_ = false;
+}
+
+void WordPracticePage::ShowInWordBox(const QString& text) {
+  ColourRange(wordBox_, 0, wordBox_->document()->characterCount() - 1, kText);
+  if (text.isEmpty()) return;
+  const QString all = wordBox_->toPlainText();
+  for (qsizetype at = all.indexOf(text); at >= 0; at = all.indexOf(text, at + text.size()))
+    ColourRange(wordBox_, int(at), int(at + text.size()), kRight);
+}
+
+void WordPracticePage::SelectAnswerCharacter(int position) {
+  QTextCursor cursor(answerBox_->document());
+  const int last = answerBox_->document()->characterCount() - 1;
+  if (position < 0 || position >= last) return;
+  cursor.setPosition(position);
+  cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+  answerBox_->setTextCursor(cursor);
+}
+
+void WordPracticePage::FocusAnswer() { answerBox_->setFocus(); }
+
+void WordPracticePage::MoveAnswerCaretToStart() {
+  QTextCursor cursor = answerBox_->textCursor();
+  cursor.setPosition(0);
+  answerBox_->setTextCursor(cursor);
+}
+
+}  // namespace qm

@@ -1,0 +1,57 @@
+#pragma once
+// The 练习 page: the word box on the left (the words said, the revealed list,
+// the word information while typing) and the answer box on the right, where
+// the pupil writes. It only shows; the drills decide.
+
+#include <QWidget>
+
+#include <functional>
+
+#include "study/WordDrills.h"
+
+class QTextEdit;
+
+namespace qm {
+
+class WordPracticePage : public QWidget, public WordDrillView {
+  Q_OBJECT
+
+ public:
+  // layoutScaleY: the window's vertical layout scale (the font follows it).
+  explicit WordPracticePage(double layoutScaleY = 1.0, QWidget* parent = nullptr);
+
+  QTextEdit* wordBox() const { return wordBox_; }
+  QTextEdit* answerBox() const { return answerBox_; }
+
+  // The pupil changed the answer text (an input method's composition is not
+  // text yet and reports nothing).
+  std::function<void()> answerChanged;
+  // A left-button press in the answer box that already had the focus: the
+  // line and the column of the character under the cursor.
+  std::function<void(int line, int column)> answerPressed;
+
+  void SetWordText(const QString& text) override;
+  void SetWordBoxReadOnly(bool readOnly) override;
+  QString AnswerText() const override;
+  void SetAnswerText(const QString& text) override;
+  QStringList AnswerLines() const override;
+  void ResetFormats() override;
+  void MarkAnswerLine(int line, bool right) override;
+  void ShowInWordBox(const QString& text) override;
+  void SelectAnswerCharacter(int position) override;
+  void FocusAnswer() override;
+  void MoveAnswerCaretToStart() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ColourRange(QTextEdit* box, int from, int to, const QColor& colour);
+
+  QTextEdit* wordBox_ = nullptr;
+  QTextEdit* answerBox_ = nullptr;
+  bool settingAnswer_ = false;
+};
+
+}  // namespace qm
