@@ -277,12 +277,14 @@ void WordDrills::ToggleTyping() {
 }
 
 void WordDrills::StartTyping() {
-  // A running word reading gives way; other drills are left as they are.
+  // A running word reading gives way, and so does a dictation: its words
+  // would go on being said over the typing.
   if (app_.practiceMode == 31 && frame_) {
     frame_->StopPractice();
     view_.SetWordText({});
     view_.SetAnswerText({});
   }
+  if (app_.practiceMode == kPracticeDictation && frame_) frame_->StopPractice();
   app_.practiceMode = kPracticeTyping;
   run_.Start(sources_.now());
   typingErrors_ = 0;

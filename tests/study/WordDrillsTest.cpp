@@ -318,6 +318,18 @@ TEST_F(WordDrillsTest, TypingCountsWrongCharactersAndMovesOnWhenRight) {
   EXPECT_EQ(view.wordText, u""_s);
 }
 
+TEST_F(WordDrillsTest, TypingEndsARunningDictation) {
+  drills.FollowWordList({u"cat"_s, u"dog"_s});
+  router.runText(kCmdDictationRepeats, u"3次"_s);
+  router.run(kCmdDictationStart);
+  Advance(300);
+  router.run(kCmdTyping);
+  EXPECT_EQ(app.practiceMode, kPracticeTyping);
+  said.clear();
+  Advance(20000);
+  EXPECT_EQ(said, QStringList{u"uk:"_s + drills.currentWord()}) << "only the typing word's second recording";
+}
+
 TEST_F(WordDrillsTest, AStoppedTypingRunSaysNoMoreWords) {
   drills.FollowWordList({u"cat"_s, u"dog"_s});
   router.run(kCmdTyping);
