@@ -13,6 +13,8 @@
 #include <QUrl>
 
 #include "app/CZAZedIzApp.h"
+#include "exercise/TestMode.h"
+#include "exercise/TestPage.h"
 #include "frame/FrameController.h"
 #include "frame/ModePages.h"
 #include "lexicon/DictionaryLookup.h"
@@ -114,6 +116,12 @@ void MainWindow::WireModes() {
                                         QStringLiteral("文本文件 (*.txt)"));
   };
   machineReading_->Register(router_, *controller_);
+  // The 测试 page owns its generation and its session; the tests are made
+  // from the word list of the 选词语 page.
+  auto* testPage = new TestPage(app_, router_, *controller_, *lexicon_, *userStores_);
+  pages_->SetPage(2, testPage);
+  testPage->mode().wordList = [this] { return wordList_->words().CurrentWordList(); };
+  testPage->mode().windowLines = [this] { return wordList_->words().wordText().split(u'\n'); };
   WireWordDrills();
 
   // "最近使用的文档" opens a lesson as a click in the library tree does.

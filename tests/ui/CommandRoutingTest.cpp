@@ -63,21 +63,6 @@ const Waiting kWaiting[] = {
     {32977, "游戏: the spelling games"},
     {32978, "游戏: the spelling games"},
     {32970, "游戏: the spelling games"},
-    // 测试
-    {32859, "测试: the generated tests"},
-    {32986, "测试: the generated tests"},
-    {32987, "测试: the generated tests"},
-    {32988, "测试: the generated tests"},
-    {32989, "测试: the generated tests"},
-    {32990, "测试: the generated tests"},
-    {32991, "测试: the generated tests"},
-    {32992, "测试: the generated tests"},
-    {32993, "测试: the generated tests"},
-    {32994, "测试: the generated tests"},
-    {32958, "测试: the generated tests"},
-    {32858, "测试: the generated tests"},
-    {32967, "测试: the generated tests"},
-    {32968, "测试: the generated tests"},
 };
 
 class CommandRoutingTest : public WindowFixture {
