@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "Waits.h"
@@ -37,21 +39,38 @@ bool WriteMonoWav(const QString& path, const std::vector<qint16>& samples) {
   return file.error() == QFileDevice::NoError;
 }
 
-// espeak-ng's recording of the text at 16 kHz mono with half a second of
-// silence before and after.
-bool WriteSpokenWav(const QString& path, const QString& text) {
-  const QString raw = path + u".raw.wav"_s;
+// espeak-ng's recording of the text at 16 kHz mono; empty when it failed.
+std::vector<qint16> SpokenSamples(const QString& scratch, const QString& text) {
   QProcess espeak;
-  espeak.start(u"espeak-ng"_s, {u"-v"_s, u"en-us"_s, u"-w"_s, raw, text});
-  if (!espeak.waitForFinished(kRealComponentWaitMs) || espeak.exitCode() != 0) return false;
-  const std::optional<WavSound> spoken = ReadWav(raw);
-  if (!spoken) return false;
-  const WavSound sound = ConvertSound(*spoken, kRate, 1);
+  espeak.start(u"espeak-ng"_s, {u"-v"_s, u"en-us"_s, u"-w"_s, scratch, text});
+  if (!espeak.waitForFinished(kRealComponentWaitMs) || espeak.exitCode() != 0) return {};
+  const std::optional<WavSound> spoken = ReadWav(scratch);
+  return spoken ? ConvertSound(*spoken, kRate, 1).samples : std::vector<qint16>();
+}
+
+// The sound without the quiet espeak-ng puts before and after it.
+std::vector<qint16> Trimmed(const std::vector<qint16>& sound) {
+  const auto loud = [](qint16 s) { return std::abs(int(s)) > 300; };
+  const auto first = std::find_if(sound.begin(), sound.end(), loud);
+  const auto last = std::find_if(sound.rbegin(), sound.rend(), loud).base();
+  return first < last ? std::vector<qint16>(first, last) : sound;
+}
+
+// The texts said one after another with pauseMs of silence between them,
+// half a second of silence before and after.
+bool WriteSpokenWav(const QString& path, const QStringList& texts, int pauseMs = 0) {
   std::vector<qint16> padded(kRate / 2, 0);
-  padded.insert(padded.end(), sound.samples.begin(), sound.samples.end());
+  for (const QString& text : texts) {
+    std::vector<qint16> spoken = SpokenSamples(path + u".raw.wav"_s, text);
+    if (spoken.empty()) return false;
+    if (texts.size() > 1) spoken = Trimmed(spoken);
+    if (padded.size() > size_t(kRate / 2)) padded.insert(padded.end(), size_t(kRate) * pauseMs / 1000, 0);
+    padded.insert(padded.end(), spoken.begin(), spoken.end());
+  }
   padded.insert(padded.end(), kRate / 2, 0);
   return WriteMonoWav(path, padded);
 }
+bool WriteSpokenWav(const QString& path, const QString& text) { return WriteSpokenWav(path, QStringList{text}); }
 
 // A folder with a space and Chinese in its name holding a link to the
 // acoustic model and a dictionary, a grammar and a language model of a few
@@ -185,6 +204,75 @@ TEST(QmasrTest, SpokenWordGivesItsPhonemeLine) {
   const QStringList heard = recogniser.lines().filter(u"sil "_s);
   ASSERT_EQ(heard.size(), 1) << recogniser.output().toStdString();
   EXPECT_EQ(heard[0], u"sil ae p ah l sil"_s);
+}
+
+// A sentence read with a pause between its words is heard whole: the wait
+// for the end of speech is longer when the entries are sentences than when
+// they are words.
+TEST(QmasrTest, SentenceReadWithAPauseIsHeardWhole) {
+  RecogniserFiles files;
+  ASSERT_TRUE(files.ok());
+  QFile dictionary(files.path(u"句 sentences.dict"_s));
+  ASSERT_TRUE(dictionary.open(QIODevice::WriteOnly));
+  dictionary.write("sil    SIL\n"
+                   "xxxxxwhereareyougoing  W EH R AA R Y UW G OW IH NG\n"
+                   "xxxxxwhereareyou  W EH R AA R Y UW\n"
+                   "xxxxxhowareyou  HH AW AA R Y UW\n");
+  dictionary.close();
+  QFile model(files.path(u"句 sentences.lm"_s));
+  ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+  model.write("\\data\\ \nngram 1=5\n\\1-grams: \n-0.7782 </s> -0.3010 \n-0.7782 <s> -0.2218 \n"
+              "-1.2553 xxxxxwhereareyougoing -0.2218\n-1.2553 xxxxxwhereareyou -0.2218\n"
+              "-1.2553 xxxxxhowareyou -0.2218\n\\end\\ \n");
+  model.close();
+  const QString wav = files.path(u"句子 录音.wav"_s);
+  ASSERT_TRUE(WriteSpokenWav(wav, {u"where are you"_s, u"going"_s}, 250));
+  Recogniser recogniser(wav, {u"-inmic"_s, u"yes"_s, u"-hmm"_s, files.path(u"声学 model"_s), u"-lm"_s,
+                              model.fileName(), u"-dict"_s, dictionary.fileName()});
+  ASSERT_TRUE(recogniser.WaitForLine(u"xxxxx"_s)) << recogniser.output().toStdString();
+  // Whatever the first part alone would have given has had its time to come.
+  recogniser.WaitForLine(u"bestpath 0.00 CPU 0.000 xRT (nothing heard)"_s);
+  EXPECT_EQ(recogniser.lines().filter(u"xxxxx"_s), QStringList{u"xxxxxwhereareyougoing"_s})
+      << recogniser.output().toStdString();
+}
+
+// A word other than the target still gives a phoneme line, and it holds the
+// phones said, not only the target's phonemes and their alternatives.
+TEST(QmasrTest, AnotherWordGivesThePhonesSaid) {
+  RecogniserFiles files;
+  ASSERT_TRUE(files.ok());
+  QFile grammar(files.path(u"音素 phonemes.gram"_s));
+  ASSERT_TRUE(grammar.open(QIODevice::WriteOnly));
+  grammar.write("#JSGF V1.0;\ngrammar neighbors;\npublic <strEngSentence> = sil  <ae>  <p>  <ah>  <l>  [ sil ];\n"
+                "<ae> = ae | eh;\n<p> = p | t;\n<ah> = ah | ae;\n<l> = l | r;\n");
+  grammar.close();
+  // The phoneme dictionary of the program: every phone spelt as itself.
+  QFile dictionary(files.path(u"音素 phonemes.dict"_s));
+  ASSERT_TRUE(dictionary.open(QIODevice::WriteOnly));
+  for (const char* phone : {"aa", "ae", "ah", "ao", "aw", "ay", "b",  "ch", "d",  "dh", "eh", "er", "ey",
+                            "f",  "g",  "hh", "ih", "iy", "jh", "k",  "l",  "m",  "n",  "ng", "ow", "oy",
+                            "p",  "r",  "s",  "sh", "t",  "th", "uh", "uw", "v",  "w",  "y",  "z",  "zh"})
+    dictionary.write(QByteArray(phone) + ' ' + QByteArray(phone).toUpper() + '\n');
+  dictionary.write("sil SIL\n");
+  dictionary.close();
+  const QStringList allowed{u"ae"_s, u"eh"_s, u"p"_s, u"t"_s, u"ah"_s, u"l"_s, u"r"_s};
+  for (const QString& word : {u"window"_s, u"zoo"_s, u"three"_s}) {
+    SCOPED_TRACE(word.toStdString());
+    const QString wav = files.path(word + u" 录音.wav"_s);
+    ASSERT_TRUE(WriteSpokenWav(wav, word));
+    Recogniser recogniser(wav, {u"-inmic"_s, u"yes"_s, u"-hmm"_s, files.path(u"声学 model"_s), u"-jsgf"_s,
+                                grammar.fileName(), u"-dict"_s, dictionary.fileName()});
+    ASSERT_TRUE(recogniser.WaitForLine(u"sil "_s)) << recogniser.output().toStdString();
+    const QStringList heard = recogniser.lines().filter(u"sil "_s);
+    ASSERT_EQ(heard.size(), 1) << recogniser.output().toStdString();
+    QStringList phones = heard[0].split(u' ', Qt::SkipEmptyParts);
+    phones.removeAll(u"sil"_s);
+    EXPECT_FALSE(phones.isEmpty());
+    bool other = false;
+    for (const QString& phone : phones) other = other || !allowed.contains(phone);
+    EXPECT_TRUE(other) << heard[0].toStdString();
+    EXPECT_FALSE(recogniser.output().contains(u"ERROR:"_s)) << recogniser.output().toStdString();
+  }
 }
 
 TEST(QmasrTest, SilenceGivesNothingRecognised) {

@@ -9,16 +9,15 @@
 //     when the input stayed quiet for -silence_timeout seconds;
 //   - "ERROR: …" for a model, dictionary or grammar that cannot be read, for
 //     an input that cannot be opened or is lost, and for the decoder's own
-//     errors.
+//     errors while it loads them.
+// How an utterance is decoded is Decoder.h's; what it may be heard as,
+// Searches.h's.
 // It ends with exit code 0 on SIGTERM, SIGINT or when its standard input
 // closes, and with 1 after an error. Every line is flushed at once: the
 // program reads it through a pipe.
 //
 //   qmasr -inmic yes -hmm DIR -lm FILE -dict FILE
 //   qmasr -inmic yes -hmm DIR -jsgf FILE -dict FILE
-
-#include <pocketsphinx.h>
-#include <sphinxbase/err.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,11 +27,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -40,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "Decoder.h"
 #include "audio/AudioInput.h"
 
 namespace {
@@ -47,10 +44,9 @@ namespace {
 constexpr int kRate = 16000;               // the acoustic model's rate
 constexpr int kFramesPerBuffer = 320;      // 20 ms
 constexpr double kDefaultSilenceTimeout = 5.0;
-// An utterance ends after this many 10 ms frames without speech: shorter than
-// the decoder's 0.5 s, so that the hypothesis comes soon after the word,
-// still longer than the pauses between the words of a read sentence.
-constexpr const char* kEndOfSpeechFrames = "30";
+// The sound kept from before the decoder noticed speech: it notices it some
+// frames after it starts.
+constexpr size_t kLeadSamples = kRate / 2;
 
 volatile sig_atomic_t g_stop = 0;
 bool g_outputBroken = false;
@@ -66,27 +62,6 @@ void PrintLine(const std::string& line) {
 void PrintError(const std::string& message) { PrintLine("ERROR: qmasr: " + message); }
 
 std::string Local(const QString& text) { return text.toStdString(); }
-
-// The decoder's own log: its errors become ERROR lines of ours, its chatter
-// is dropped (the program looks only for our markers).
-void DecoderLog(void*, err_lvl_t level, const char* format, ...) {
-  if (level != ERR_ERROR && level != ERR_FATAL) return;
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  std::string line(text);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  // The message may come with the decoder's own level prefix already.
-  for (const char* prefix : {"FATAL_ERROR: ", "ERROR: "}) {
-    if (line.rfind(prefix, 0) == 0) {
-      line.erase(0, std::strlen(prefix));
-      break;
-    }
-  }
-  if (!line.empty()) PrintLine("ERROR: " + line);
-}
 
 struct Options {
   std::map<std::string, std::string> values;  // "-hmm" → its value, as given
@@ -159,10 +134,6 @@ class SoundQueue {
   std::deque<std::vector<qint16>> buffers_;
 };
 
-struct DecoderDeleter {
-  void operator()(ps_decoder_t* decoder) const { ps_free(decoder); }
-};
-
 // True when standard input has closed; a line typed on it is ignored.
 bool InputClosed(int waitMs) {
   pollfd fd{STDIN_FILENO, POLLIN, 0};
@@ -206,18 +177,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The decoder's settings table and log would go to standard error, which
-  // the program reads too: only its errors are passed on, by the callback.
-  err_set_callback(DecoderLog, nullptr);
-  err_set_logfp(nullptr);
+  qmasr::Decoder decoder([](const std::string& error) { PrintLine("ERROR: " + error); });
   const bool grammar = options.values.count("-jsgf") > 0;
-  cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", options.values["-hmm"].c_str(), "-dict",
-                                 options.values["-dict"].c_str(), grammar ? "-jsgf" : "-lm",
-                                 options.values[grammar ? "-jsgf" : "-lm"].c_str(), "-samprate", "16000",
-                                 "-vad_postspeech", kEndOfSpeechFrames, nullptr);
-  std::unique_ptr<ps_decoder_t, DecoderDeleter> decoder(config ? ps_init(config) : nullptr);
-  if (config) cmd_ln_free_r(config);  // the decoder holds its own reference
-  if (!decoder) {
+  if (!decoder.Load({options.values["-hmm"], options.values["-dict"], grammar ? std::string() : options.values["-lm"],
+                     grammar ? options.values["-jsgf"] : std::string()})) {
     PrintError("the model, dictionary or grammar cannot be loaded");
     return 1;
   }
@@ -235,7 +198,7 @@ int main(int argc, char** argv) {
     PrintError("the audio input cannot be opened: " + Local(input->error()));
     return 1;
   }
-  if (ps_start_utt(decoder.get()) < 0) {
+  if (!decoder.Start()) {
     input->Stop();
     PrintError("the decoder cannot start listening");
     return 1;
@@ -247,6 +210,9 @@ int main(int argc, char** argv) {
   bool quietReported = false;
   qint64 quietSamples = 0;
   int exitCode = 0;
+  // The sound of the utterance, from a little before the speech was noticed.
+  std::vector<qint16> utterance;
+  std::deque<qint16> before;
   while (!g_stop && !g_outputBroken) {
     if (InputClosed(10)) break;
     if (input->lost()) {
@@ -255,28 +221,26 @@ int main(int argc, char** argv) {
       break;
     }
     for (const std::vector<qint16>& buffer : queue.TakeAll()) {
-      ps_process_raw(decoder.get(), buffer.data(), buffer.size(), FALSE, FALSE);
-      const bool speech = ps_get_in_speech(decoder.get());
-      if (speech) {
+      if (decoder.Listen(buffer.data(), buffer.size())) {
+        if (!inUtterance) utterance.assign(before.begin(), before.end());
+        utterance.insert(utterance.end(), buffer.begin(), buffer.end());
         inUtterance = true;
         quietSamples = 0;
         quietReported = false;
         continue;
       }
       if (inUtterance) {
-        // The speech has ended: the utterance is decoded whole and the
-        // decoder starts over for the next one.
+        // The speech has ended: the utterance is decoded whole.
         inUtterance = false;
-        ps_end_utt(decoder.get());
-        const char* hypothesis = ps_get_hyp(decoder.get(), nullptr);
-        const QString heard = QString::fromUtf8(hypothesis ? hypothesis : "").simplified();
-        if (heard.isEmpty())
-          PrintLine("INFO: qmasr: bestpath 0.00 CPU 0.000 xRT (nothing recognised)");
-        else
-          PrintLine(heard.toStdString());
-        ps_start_utt(decoder.get());
+        utterance.insert(utterance.end(), buffer.begin(), buffer.end());
+        const std::string heard = decoder.Decode(std::move(utterance));
+        utterance.clear();
+        PrintLine(heard.empty() ? "INFO: qmasr: bestpath 0.00 CPU 0.000 xRT (nothing recognised)" : heard);
+        before.clear();
         continue;
       }
+      before.insert(before.end(), buffer.begin(), buffer.end());
+      while (before.size() > kLeadSamples) before.pop_front();
       quietSamples += qint64(buffer.size());
       if (quietLimit > 0 && !quietReported && quietSamples >= quietLimit) {
         quietReported = true;  // once per quiet stretch, not again until speech is heard
@@ -285,6 +249,6 @@ int main(int argc, char** argv) {
     }
   }
   input->Stop();
-  ps_end_utt(decoder.get());
+  decoder.Stop();
   return exitCode;
 }
