@@ -40,6 +40,7 @@
 #include "platform/TimerHost.h"
 #include "player/CVLCPlayer.h"
 #include "player/LessonMode.h"
+#include "practice/SentencePracticeMode.h"
 #include "player/LessonPage.h"
 #include "study/MachineReading.h"
 #include "study/MachineReadingPage.h"
@@ -132,6 +133,7 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
 
   WireStartupSteps();
   WireMicrophone();
+  WireSentencePractice();
 
   // Compact mode hides the ribbon: a visible way back, and Esc.
   compactRestore_ = new QToolButton(this);
@@ -154,6 +156,7 @@ MainWindow::MainWindow(CZAZedIzApp& app, QWidget* parent) : QMainWindow(parent),
 
 MainWindow::~MainWindow() {
   // The pages belong to the stacked pages; the logic over them goes first.
+  sentencePractice_.reset();  // a dubbing recording is closed whole
   machineReading_.reset();
   wordList_.reset();
   lesson_.reset();

@@ -45,6 +45,7 @@ class AudioSystem;
 class FrameMicrophone;
 class MicrophoneView;
 class HelpWindow;
+class SentencePracticeMode;
 
 class MainWindow final : public QMainWindow, public FrameView, public VoiceComboView {
   Q_OBJECT
@@ -72,6 +73,7 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   MachineReadingPage& machineReadingPage() { return *machineReadingPage_; }
   WordDrills& wordDrills() { return *wordDrills_; }
   WordPracticePage& wordPracticePage() { return *wordPracticePage_; }
+  SentencePracticeMode& sentencePractice() { return *sentencePractice_; }
 
   // The pupil's click on the category of a mode (1 to 9 with a category).
   bool ChooseModeCategory(int mode);
@@ -134,6 +136,8 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   void WireMicrophone();
   // The 练习 page's dictation and typing.
   void WireWordDrills();
+  // The 口语 page: it records through the microphone's input.
+  void WireSentencePractice();
   // The status line's 行 counter follows the cursor of a text window.
   void FollowCursorLine(QTextEdit* window);
   void PlaceCompactRestoreButton();
@@ -176,6 +180,7 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   std::unique_ptr<MicrophoneView> microphoneView_;
   std::unique_ptr<QtTimerHost> microphoneTimers_;
   std::unique_ptr<FrameMicrophone> microphone_;
+  std::unique_ptr<SentencePracticeMode> sentencePractice_;
   bool closing_ = false;
 };
 

@@ -32,6 +32,9 @@
 #include "player/LessonPage.h"
 #include "player/LessonTextAdapter.h"
 #include "player/SentenceLoop.h"
+#include "practice/SentenceExercisePage.h"
+#include "practice/SentencePane.h"
+#include "practice/SentencePracticeMode.h"
 #include "speech/CSREngine.h"
 #include "speech/EspeakVoice.h"
 #include "study/MachineReading.h"
@@ -172,6 +175,17 @@ void MainWindow::FollowCursorLine(QTextEdit* window) {
   };
   connect(window, &QTextEdit::cursorPositionChanged, this, show);
   connect(window, &QTextEdit::textChanged, this, show);
+}
+
+// The 口语 page: dubbing records through the microphone's input, and its
+// word notes read the lesson's vocabulary.
+void MainWindow::WireSentencePractice() {
+  sentencePractice_ = std::make_unique<SentencePracticeMode>(app_, router_, *controller_, *audio_);
+  pages_->SetPage(7, sentencePractice_->page());
+  SentencePane& pane = sentencePractice_->pane();
+  pane.foundWords = [this] { return wordList_->words().foundWords(); };
+  pane.lookupMeaning = [this](const QString& word) { return lexicon_->LookupMeaning(word); };
+  pane.translateSentence = [this](const QString& sentence) { return lexicon_->TranslateSentence(sentence); };
 }
 
 void MainWindow::WireStartupSteps() {

@@ -1,0 +1,65 @@
+#pragma once
+// The 口语 page (the sentence practice dialog): the result box on the left
+// third, the sentence box above the line box on the rest, all three
+// read-only in the pane's colours and font, and the video window, hidden:
+// the pane's player only ever gives the lesson's sound and timing. The page
+// shows what SentencePane tells it and reports presses in the sentence box.
+
+#include <QTextCharFormat>
+#include <QWidget>
+
+#include <functional>
+
+#include "practice/SentencePane.h"
+
+class QTextEdit;
+
+namespace qm {
+
+class SentenceExercisePage : public QWidget, public SentencePaneView {
+  Q_OBJECT
+
+ public:
+  // layoutScaleY scales the boxes' character height (the screen's height
+  // against 1080 lines).
+  explicit SentenceExercisePage(const QString& fontFace, double layoutScaleY, QWidget* parent = nullptr);
+
+  QTextEdit* sentenceBox() const { return sentence_; }
+  QTextEdit* lineBox() const { return line_; }
+  QTextEdit* resultBox() const { return result_; }
+  QWidget* videoWindow() const { return video_; }
+
+  // A left-button press in the sentence box: the text of the line under the
+  // cursor (the box then handles the press as usual).
+  std::function<void(const QString& lineText)> sentencePressed;
+
+  QString SentenceBoxText() const override;
+  void SetSentenceBoxText(const QString& text) override;
+  void RestoreSentenceRange(int start, int end) override;
+  void ColourSentenceRange(int start, int end, quint32 colour) override;
+  int SentenceLineHeight() const override;
+  int SentenceClientHeight() const override;
+  int SentenceCharacterTop(int position) const override;
+  void ScrollSentenceBox(int lines) override;
+  void ScrollSentenceBoxToTop() override;
+  void SetLineBoxText(const QString& text) override;
+  void ColourLineBoxStart(int n, quint32 text, quint32 background) override;
+  void AppendResult(const QList<ResultRun>& runs) override;
+  void ClearBoxes() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QTextEdit* MakeBox(const QString& name, const QFont& font);
+
+  QTextEdit* sentence_ = nullptr;
+  QTextEdit* line_ = nullptr;
+  QTextEdit* result_ = nullptr;
+  QWidget* video_ = nullptr;
+  QTextCharFormat default_;
+};
+
+}  // namespace qm
