@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <atomic>
 
@@ -60,6 +62,22 @@ QList<ExportedScript> ReadScripts(const QStringList& sources, const ScriptEnviro
 }
 
 }  // namespace
+
+WordAnnotator AnnotatorOf(WordLookup lookup) {
+  return [lookup = std::move(lookup)](const QString& english) {
+    static const QRegularExpression word(u"[A-Za-z][A-Za-z']*"_s);
+    std::vector<WordNote> notes;
+    QSet<QString> seen;
+    for (auto it = word.globalMatch(english); it.hasNext();) {
+      const QString text = it.next().captured();
+      if (text.size() < 4 || seen.contains(text.toLower())) continue;
+      seen.insert(text.toLower());
+      const WordEntry entry = lookup(text);
+      if (!entry.meaning.trimmed().isEmpty()) notes.push_back({text, entry.phonetic, entry.meaning.trimmed()});
+    }
+    return notes;
+  };
+}
 
 QString TxtSuffix(bool bilingual, bool combined) {
   if (combined) return u".组合.txt"_s;

@@ -24,6 +24,18 @@ class PlayScript;
 // it must bring its own store connections.
 using WordAnnotator = std::function<std::vector<WordNote>(const QString& english)>;
 
+// What the lexicon says of a word.
+struct WordEntry {
+  QString phonetic;
+  QString meaning;
+};
+using WordLookup = std::function<WordEntry(const QString& word)>;
+
+// The notes of a paragraph: each word of four letters or more, once, that
+// the lexicon has a meaning for, in the paragraph's order (the short words
+// a pupil knows are left out).
+WordAnnotator AnnotatorOf(WordLookup lookup);
+
 struct LessonExportSettings {
   QString outputFolder;      // without a trailing "/"
   QString publisherAddress;  // the makers' web address (config.ini's home page)

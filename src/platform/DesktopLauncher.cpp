@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
 #include <QStandardPaths>
 
 #include "platform/TextFile.h"
@@ -57,6 +59,26 @@ bool WriteDesktopLauncher(const QString& programFolder) {
   const QString path = DesktopLauncherPath();
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
   return WriteFileAtomically(path, DesktopLauncherText(programFolder).toUtf8());
+}
+
+bool ShowInFileManager(const QString& path) {
+  const QFileInfo file(path);
+  // dbus-send splits an array's elements at commas: a comma in the name is
+  // written percent-encoded, as the address allows.
+  QString address = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded);
+  address.replace(u',', QStringLiteral("%2C"));
+  QProcess showItems;
+  showItems.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                   QStringLiteral("--dest=org.freedesktop.FileManager1"), QStringLiteral("--type=method_call"),
+                   QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
+                   QStringLiteral("array:string:") + address,
+                   QStringLiteral("string:")});
+  if (showItems.waitForFinished(3000) && showItems.exitStatus() == QProcess::NormalExit && showItems.exitCode() == 0)
+    return true;
+  showItems.kill();
+  showItems.waitForFinished(1000);
+  return QProcess::startDetached(QStringLiteral("xdg-open"), {file.absolutePath()});
 }
 
 }  // namespace qm

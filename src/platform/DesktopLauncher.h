@@ -17,4 +17,11 @@ bool WriteDesktopLauncher(const QString& programFolder);
 // Where WriteDesktopLauncher writes.
 QString DesktopLauncherPath();
 
+// Shows a file in the desktop's file manager: its folder opened with the
+// file selected (the file manager's ShowItems over D-Bus), or, where no file
+// manager answers that, the folder opened by the desktop. Both programs get
+// their arguments as a list, never through a shell. False when neither
+// could be asked.
+bool ShowInFileManager(const QString& path);
+
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,13 +12,18 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/CZAZedIzApp.h"
 #include "app/CommandRouter.h"
+#include "app/ProgramConfig.h"
 #include "app/FrameServices.h"
+#include "export/ExportCommands.h"
 #include "lexicon/DictionaryLookup.h"
+#include "lexicon/Lexicon.h"
 #include "lexicon/UserStores.h"
+#include "platform/DesktopLauncher.h"
 #include "platform/TimerHost.h"
 #include "player/CVLCPlayer.h"
 #include "player/LessonLibrary.h"
@@ -116,6 +122,31 @@ LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameServices& f
   page_->RegisterCommands();
   loop_->Register(router_);
   RegisterCommands();
+  CreateExports();
+}
+
+void LessonMode::CreateExports() {
+  ExportHooks hooks;
+  hooks.selectedFiles = [this] { return page_->SelectedFilePaths(); };
+  hooks.exportLayout = [this] { return exportLayout_; };
+  hooks.stopLessonPlayer = [this] { player_->Stop(); };
+  hooks.showInFileManager = [](const QString& path) { ShowInFileManager(path); };
+  hooks.openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+  hooks.chooseMp3Path = [this](const QString& folder) {
+    return QFileDialog::getSaveFileName(page_, QStringLiteral("保存为MP3文件"), folder,
+                                        QStringLiteral("MyType Files (*.mp3)"));
+  };
+  // The notes' look-ups run on the export's worker: each opens its own
+  // read-only store connection and reads only the paths, fixed at start-up.
+  hooks.annotate = AnnotatorOf([&app = app_](const QString& word) {
+    Lexicon lexicon(app);
+    const Phonetics phonetics = lexicon.LookupPhonetics(word);
+    return WordEntry{phonetics.american.isEmpty() ? phonetics.british : phonetics.american,
+                     lexicon.LookupMeaning(word)};
+  });
+  exports_ = std::make_unique<ExportCommands>(app_, LoadProgramConfig(app_.paths.configFile).homePage, std::move(hooks));
+  exports_->Register(router_);
+  loop_->hooks.cancelExport = [this] { exports_->cancel(); };
 }
 
 LessonMode::~LessonMode() {
@@ -126,7 +157,7 @@ LessonMode::~LessonMode() {
 bool LessonMode::OpenLesson(const QString& path) {
   // A lesson opens only once the last one's words are analysed and no
   // background job (an MP3 export) needs the player; the pupil is told why.
-  if (app_.TaskIdle == 0) {
+  if (app_.TaskIdle == 0 || exports_->mp3Running()) {
     app_.channel.ShowNotice(1, QStringLiteral("有任务在进行中"), 5);
     return false;
   }

@@ -20,6 +20,7 @@ namespace qm {
 class CVLCPlayer;
 class CZAZedIzApp;
 class DictionaryLookup;
+class ExportCommands;
 class UserStores;
 class CommandRouter;
 class FrameServices;
@@ -61,6 +62,11 @@ class LessonMode : public QObject {
   // Timer 21: looks the lesson text's selection up.
   void LookUpSelection();
 
+  // 1到1 (1) or N到1 (0), as the lesson menu last set it; the exports' layout.
+  int exportLayout() const { return exportLayout_; }
+  // The export commands of the lesson menu (and the word recording's 导出).
+  ExportCommands& exports() { return *exports_; }
+
   // Runs after a lesson's script is loaded (the word list analyses its words).
   std::function<void()> scriptLoaded;
   LessonTextAdapter& textView() { return *textView_; }
@@ -75,6 +81,8 @@ class LessonMode : public QObject {
 
  private:
   void RegisterCommands();
+  // The export commands, the lesson page's Esc cancelling them.
+  void CreateExports();
   // Kind 6: the movie plays in the Flash pane in place of the lesson.
   bool OpenFlashLesson(const QString& path);
   // The Flash pane, if shown, stops and gives the page back to the lesson.
@@ -104,6 +112,7 @@ class LessonMode : public QObject {
   std::unique_ptr<ProgramSubtitleWriter> writer_;
   std::unique_ptr<LessonTextAdapter> textView_;
   std::unique_ptr<SentenceLoop> loop_;
+  std::unique_ptr<ExportCommands> exports_;
   LessonPage* page_ = nullptr;
   FlashView* flash_ = nullptr;  // owned by the page
   SubtitleCandidates candidates_;

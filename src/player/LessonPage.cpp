@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -248,6 +249,16 @@ void LessonPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+QStringList LessonPage::SelectedFilePaths() const {
+  QStringList paths;
+  for (QTreeWidgetItemIterator it(tree_, QTreeWidgetItemIterator::Selected); *it; ++it) {
+    if ((*it)->childCount() > 0) continue;
+    const QString path = ItemPath(*it);
+    if (!path.isEmpty() && QFileInfo(path).isFile()) paths.append(path);
+  }
+  return paths;
+}
+
 QString LessonPage::ItemPath(const QTreeWidgetItem* item) const {
   if (!item) return {};
   QStringList texts;
@@ -424,9 +435,11 @@ void LessonPage::ShowTreeMenu(const QPoint& position) {
     add(&menu, 32998, QStringLiteral("1到1"));
     add(&menu, 32999, QStringLiteral("N到1"));
     QMenu* exports = menu.addMenu(QStringLiteral("导出文本"));
-    const std::pair<int, const char16_t*> texts[] = {{33001, u"导出中英文本"}, {33002, u"导出英文文本"},
-                                                      {33003, u"导出中文文本"}, {33004, u"导出中英PDF"},
-                                                      {33005, u"导出英文PDF"}};
+    const std::pair<int, const char16_t*> texts[] = {{33001, u"导出TXT对白文本"},
+                                                      {33002, u"导出PDF(双语对照)"},
+                                                      {33003, u"导出PDF(英语)"},
+                                                      {33004, u"导出PDF(双语)(带词汇注解)"},
+                                                      {33005, u"导出PDF(英语)(带词汇注解)"}};
     for (const auto& [id, caption] : texts) add(exports, id, QString::fromUtf16(caption));
     add(&menu, 33000, QStringLiteral("导出MP3音频"));
     menu.addSeparator();
@@ -485,7 +498,7 @@ bool LessonPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == text_ || watched == tree_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Space || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
-        key == Qt::Key_Down) {
+        key == Qt::Key_Down || key == Qt::Key_Escape) {
       emit keyPressed(key);
       return true;  // the lesson keys are the page's, not the controls'
     }

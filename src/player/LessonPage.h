@@ -44,6 +44,8 @@ class LessonPage : public QWidget {
   QTextEdit* wordPanel() const { return wordPanel_; }
   QWidget* videoOutput() const { return video_; }
 
+  // The files of the selected items, in the tree's order (the exports').
+  QStringList SelectedFilePaths() const;
   // The full path of an item (empty for a root or nothing).
   QString ItemPath(const QTreeWidgetItem* item) const;
   QTreeWidgetItem* RootItem(const QString& name) const;

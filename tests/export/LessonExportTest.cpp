@@ -163,5 +163,24 @@ TEST_F(LessonExportTest, ItemsOfThePdfAndMp3Exports) {
   EXPECT_TRUE(mp3[1].copyOnly) << "an MP3 lesson is copied, not converted";
 }
 
+TEST(AnnotatorTest, NotesNameTheLongerWordsTheLexiconKnowsOnceEach) {
+  QStringList asked;
+  const WordAnnotator annotate = AnnotatorOf([&asked](const QString& word) {
+    asked.append(word);
+    if (word == u"Apples"_s) return WordEntry{u"ˈæplz"_s, u" n. 苹果 "_s};
+    if (word == u"like"_s) return WordEntry{QString(), u"v. 喜欢"_s};
+    return WordEntry{};
+  });
+  const std::vector<WordNote> notes = annotate(u"I like Apples, and Tom's apples too; like it!"_s);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].word, u"like"_s);
+  EXPECT_EQ(notes[0].meaning, u"v. 喜欢"_s);
+  EXPECT_EQ(notes[1].word, u"Apples"_s);
+  EXPECT_EQ(notes[1].phonetic, u"ˈæplz"_s);
+  EXPECT_EQ(notes[1].meaning, u"n. 苹果"_s);
+  // Short words are never looked up, and no word twice.
+  EXPECT_EQ(asked, (QStringList{u"like"_s, u"Apples"_s, u"Tom's"_s}));
+}
+
 }  // namespace
 }  // namespace qm::test

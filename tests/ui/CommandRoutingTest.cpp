@@ -42,7 +42,6 @@ const Waiting kWaiting[] = {
     {32919, "单词朗读练习: reading a word to the recogniser"},
     {32920, "单词朗读练习: reading a word to the recogniser"},
     {32965, "单词朗读练习: reading a word to the recogniser"},
-    {33070, "朗读录音: recording and playing back the pupil's reading"},
     // 口语
     {32908, "句子朗读: reading the lesson's sentences to the recogniser"},
     {32918, "句子朗读: reading the lesson's sentences to the recogniser"},
