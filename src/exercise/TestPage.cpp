@@ -136,6 +136,11 @@ bool TestPage::EnsureBrowser() {
   // does not know.
   browser_->SetDefaultTextEncoding(QStringLiteral("GBK"));
   browser_->beforeNavigate = [this](const QUrl& address) { return OnNavigation(address); };
+  // A selection in an answer page is looked up once the engine has it.
+  browser_->onMouseReleased = [this] {
+    if (!session_->review()) return;
+    QTimer::singleShot(200, this, [this] { session_->OnSelectionMade(browser_->SelectedText()); });
+  };
   browser_->onLoadFinished = [this](bool ok) {
     if (ok) session_->OnPageShown();
   };

@@ -128,6 +128,12 @@ void TestSession::OnTimer(int id) {
   }
 }
 
+void TestSession::OnSelectionMade(const QString& selection) {
+  const QString text = selection.trimmed();
+  if (!review_ || text.isEmpty() || !lookUpSelection) return;
+  lookUpSelection(text);
+}
+
 void TestSession::Submit() {
   const int count = tables_.questionCount;
   if (count == 0) return;

@@ -61,6 +61,8 @@ class TestSession {
   std::function<bool(const QString& word, int accent)> playPronunciation;
   std::function<bool()> pronunciationPlaying;
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+  // Looks a selected text up (the dictionary's selection look-up).
+  std::function<void(const QString& text)> lookUpSelection;
 
   // A new test: its tables, its start time ("%4d%02d%02d%02d%02d%02d"); the
   // review flag is cleared and the tree rebuilt. Shows question 1.
@@ -75,6 +77,10 @@ class TestSession {
   // text of a question of this test. False when refused.
   bool Answer(const QString& argument);
   bool PlayAudio(const QString& argument);
+
+  // The pupil released the mouse over the page with this text selected:
+  // looked up while the answers are shown (never while answering).
+  void OnSelectionMade(const QString& selection);
 
   void Submit();  // 交卷
   void Redo();    // 重做

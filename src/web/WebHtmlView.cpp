@@ -1,5 +1,8 @@
 #include "web/WebHtmlView.h"
 
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -77,6 +80,28 @@ void WebHtmlView::Forward() {
 void WebHtmlView::RunScript(const QString& script) {
   if (url().isEmpty()) return;
   page()->runJavaScript(script);
+}
+
+bool WebHtmlView::event(QEvent* event) {
+  if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+    QObject* child = static_cast<QChildEvent*>(event)->child();
+    if (child != nullptr && child->isWidgetType()) {
+      child->removeEventFilter(this);
+      child->installEventFilter(this);
+    }
+  }
+  return QWebEngineView::event(event);
+}
+
+bool WebHtmlView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+      onMouseReleased) {
+    // After the engine has taken the release (and ended the selection).
+    QTimer::singleShot(0, this, [this] {
+      if (onMouseReleased) onMouseReleased();
+    });
+  }
+  return QWebEngineView::eventFilter(watched, event);
 }
 
 void WebHtmlView::SetDefaultTextEncoding(const QString& name) { settings()->setDefaultTextEncoding(name); }

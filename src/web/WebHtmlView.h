@@ -29,6 +29,13 @@ class WebHtmlView final : public QWebEngineView, public HtmlView {
   QUrl Url() const override { return url(); }
   void RunScript(const QString& script) override;
   void SetDefaultTextEncoding(const QString& name) override;
+  QString SelectedText() const override { return selectedText(); }
+
+ protected:
+  // The engine's mouse events go to a child widget of its own, made and
+  // replaced as pages load; each one is watched for the button's release.
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace qm

@@ -33,6 +33,8 @@ class HtmlView {
   // The encoding of pages that name none the engine knows (the exercise
   // pages are written in code page 936).
   virtual void SetDefaultTextEncoding(const QString& name) = 0;
+  // The text the pupil has selected in the page (empty when none).
+  virtual QString SelectedText() const = 0;
 
   // Set by the owner: a page has finished loading (false when it failed).
   std::function<void(bool ok)> onLoadFinished;
@@ -41,6 +43,9 @@ class HtmlView {
   // took the address, and the page stays where it is. The page links of the
   // exercises (clickhanzi:, clickanswer:, playaudio:) come this way.
   std::function<bool(const QUrl& address)> beforeNavigate;
+  // Set by the owner: the left mouse button was released over the page
+  // (the end of a click or of a selection).
+  std::function<void()> onMouseReleased;
 };
 
 // The Flash pane: a page hosting the Flash emulator that plays one .swf.

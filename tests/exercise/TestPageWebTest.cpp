@@ -171,6 +171,18 @@ TEST_F(TestPageWebTest, APupilAnswersAGeneratedTestByClicksAndSubmitsIt) {
   EXPECT_TRUE(Ask(u"document.getElementById('%1').src"_s.arg(wrong2)).endsWith(u"red//%1.png"_s.arg(wrong2)));
   EXPECT_EQ(Ask(u"document.getElementById('%1').naturalWidth"_s.arg(wrong2)), u"60"_s) << "the red marker is found";
 
+  // A word selected in an answer page is looked up when the button is released.
+  QStringList looked;
+  session.lookUpSelection = [&](const QString& text) { looked.append(text); };
+  ASSERT_EQ(Ask(u"(() => { const options = document.querySelectorAll('p'); const word = options[options.length - 1];"
+                " const range = document.createRange(); range.selectNodeContents(word);"
+                " window.getSelection().removeAllRanges(); window.getSelection().addRange(range);"
+                " return window.getSelection().toString().trim().length > 0; })()"_s),
+            u"true"_s);
+  QTest::mouseRelease(page_->browser()->widget()->focusProxy(), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !looked.isEmpty(); }, kDeadlineMs)) << "the selection was never looked up";
+  EXPECT_FALSE(looked.first().isEmpty());
+
   // 重做: only question 2 again.
   ASSERT_TRUE(router_.run(kCmdTestRedo));
   EXPECT_FALSE(session.review());

@@ -228,6 +228,19 @@ TEST_F(TestSessionTest, TheResultGoesIntoTheStudyLog) {
   EXPECT_EQ(stores.StudyLogText(), u"2024/01/01 08时00分:【测试】共2题，对2题，得100分，用时:3分7秒。\n"_s);
 }
 
+TEST_F(TestSessionTest, ASelectionIsLookedUpOnlyWhileTheAnswersAreShown) {
+  QStringList looked;
+  session_.lookUpSelection = [&](const QString& text) { looked.append(text); };
+  Start(u"12"_s);
+  session_.OnSelectionMade(u"apple"_s);
+  EXPECT_TRUE(looked.isEmpty()) << "no look-ups while answering";
+  AnswerAll(u"12"_s);
+  session_.Submit();
+  session_.OnSelectionMade(u"  "_s);
+  session_.OnSelectionMade(u" apple \n"_s);
+  EXPECT_EQ(looked, QStringList{u"apple"_s});
+}
+
 TEST_F(TestSessionTest, AnEmptyTestRecordsNothing) {
   Start(QString());
   session_.Submit();
