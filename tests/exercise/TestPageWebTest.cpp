@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
 #include <QTest>
@@ -53,6 +54,9 @@ class TestPageWebTest : public ::testing::Test {
         ASSERT_TRUE(marker.save(test + colour + u"/%1.png"_s.arg(n)));
       }
     }
+    QImage blank(8, 8, QImage::Format_RGB32);
+    blank.fill(Qt::lightGray);
+    ASSERT_TRUE(blank.save(test + u"BlankGray.png"_s));
     page_ = std::make_unique<TestPage>(app_, router_, frame_, lexicon_, stores_);
     page_->resize(1000, 700);
     page_->show();
@@ -191,6 +195,44 @@ TEST_F(TestPageWebTest, APupilAnswersAGeneratedTestByClicksAndSubmitsIt) {
   ClickOption(correct(2));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !session.tables().pupilOptions[1].isEmpty(); }, kDeadlineMs));
   EXPECT_EQ(session.tables().pupilOptions[1], QString::number(correct(2)));
+}
+
+// Letter pictures written for the word halves, as the image store gives them.
+class PictureWordData final : public TestWordData {
+ public:
+  QString Meaning(const QString&) override { return {}; }
+  bool HasRecording(const QString&) override { return false; }
+  QString EnglishExplanation(const QString&) override { return {}; }
+  QStringList Synonyms(const QString&) override { return {}; }
+  QStringList Antonyms(const QString&) override { return {}; }
+  QString Sentence(const QString&) override { return {}; }
+  bool WriteLetterPicture(const QString&, const QString& file) override {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QImage letter(40, 60, QImage::Format_RGB32);
+    letter.fill(Qt::darkCyan);
+    return letter.save(file);
+  }
+};
+
+TEST_F(TestPageWebTest, EveryPictureOfAHalvesQuestionIsFoundBesideItsPage) {
+  for (int& on : app_.settings.testQuestionTypes) on = 0;
+  app_.settings.testQuestionTypes[6] = 1;  // 词语搭配
+  TestMode& mode = page_->mode();
+  mode.wordList = [] { return QStringList{u"apple"_s}; };
+  mode.makeWordData = [] { return std::unique_ptr<TestWordData>(std::make_unique<PictureWordData>()); };
+  ASSERT_TRUE(router_.run(kCmdTestGenerate));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !mode.generating(); }, kDeadlineMs));
+  ASSERT_EQ(page_->session().questionCount(), 1);
+  ASSERT_TRUE(WaitForPage(u"TestQst1.html"_s));
+  // The shown half (3 letters), the four halves of 2 letters, the markers, the spacers.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Ask(u"Array.from(document.images).every(i => i.complete && i.naturalWidth > 0) + ':' + document.images.length"_s) ==
+               u"true:18"_s;
+      },
+      kDeadlineMs))
+      << Ask(u"Array.from(document.images).filter(i => !(i.complete && i.naturalWidth > 0)).map(i => i.src).join(' ')"_s)
+             .toStdString();
 }
 
 }  // namespace
