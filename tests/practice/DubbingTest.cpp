@@ -557,7 +557,9 @@ TEST_P(DubbingEndingTest, LeavesAWholeRecording) {
       EXPECT_FALSE(dubbing->DubRecording());
       break;
   }
-  if (dubbing && GetParam() != Ending::NextRun) EXPECT_FALSE(dubbing->DubRecording());
+  if (dubbing && GetParam() != Ending::NextRun) {
+    EXPECT_FALSE(dubbing->DubRecording());
+  }
   const test::TestWav recording = test::ReadTestWav(wav);
   EXPECT_TRUE(recording.IsMonoPcm16(16000));
   EXPECT_EQ(recording.dataSize, spokenBytes);
