@@ -37,6 +37,9 @@ class MachineReadingPage;
 class SystemRandom;
 class WordDrills;
 class WordPracticePage;
+class WordReadingPractice;
+class Recognizers;
+class VocabularyWriter;
 class LyricsWindow;
 class ModePages;
 class QtTimerHost;
@@ -73,6 +76,7 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   MachineReadingPage& machineReadingPage() { return *machineReadingPage_; }
   WordDrills& wordDrills() { return *wordDrills_; }
   WordPracticePage& wordPracticePage() { return *wordPracticePage_; }
+  WordReadingPractice& wordReading() { return *wordReading_; }
   SentencePracticeMode& sentencePractice() { return *sentencePractice_; }
 
   // The pupil's click on the category of a mode (1 to 9 with a category).
@@ -167,6 +171,12 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   std::unique_ptr<QtTimerHost> wordDrillTimers_;
   std::unique_ptr<SystemRandom> drillRandom_;
   std::unique_ptr<WordDrills> wordDrills_;
+  // What the recogniser may hear and the recogniser processes, shared by the
+  // speaking practices.
+  std::unique_ptr<VocabularyWriter> vocabularyWriter_;
+  std::unique_ptr<Recognizers> recognizers_;
+  std::unique_ptr<QtTimerHost> wordReadingTimers_;
+  std::unique_ptr<WordReadingPractice> wordReading_;
   std::unique_ptr<LyricsWindow> desktop_;
   std::unique_ptr<LyricsWindow> notice_;
   std::unique_ptr<HelpWindow> helpWindow_;

@@ -32,6 +32,8 @@
 #include "player/LessonPage.h"
 #include "player/LessonTextAdapter.h"
 #include "player/SentenceLoop.h"
+#include "recognition/Recognizers.h"
+#include "recognition/VocabularyWriter.h"
 #include "practice/SentenceExercisePage.h"
 #include "practice/SentencePane.h"
 #include "practice/SentencePracticeMode.h"
@@ -45,6 +47,7 @@
 #include "study/WordListPage.h"
 #include "study/WordListRules.h"
 #include "study/WordPracticePage.h"
+#include "study/WordReadingPractice.h"
 #include "study/WordReading.h"
 
 namespace qm {
@@ -138,8 +141,8 @@ void MainWindow::WireModes() {
   FollowCursorLine(machineReadingPage_->box());
 }
 
-// The 练习 page: dictation and typing on the word list's words, said in
-// their recordings on the pronunciation player.
+// The 练习 page: dictation, typing and reading aloud on the word list's
+// words, said in their recordings on the pronunciation player.
 void MainWindow::WireWordDrills() {
   wordPracticePage_ = new WordPracticePage(app_.layoutScaleY);
   pages_->SetPage(1, wordPracticePage_);
@@ -163,6 +166,25 @@ void MainWindow::WireWordDrills() {
     if (wordDrills_) wordDrills_->OnAnswerPressed(line, column);
   };
   controller_->modeShown[1] = [this] { wordDrills_->FollowWordList(wordList_->words().CurrentWordList()); };
+
+  // The word reading on the same page: each word read to the recogniser and
+  // scored. The writers take their pronunciations from the lexicon.
+  vocabularyWriter_ = std::make_unique<VocabularyWriter>(
+      VocabularyWriter::Files{app_.paths.qmsoftLm, app_.paths.qmsoftDict, app_.paths.jsgfFile},
+      [this](const QString& word) { return lexicon_->LookupPhonemes(word); });
+  recognizers_ = std::make_unique<Recognizers>(app_.processes, RecognizerFiles::FromPaths(app_.paths));
+  wordReadingTimers_ = std::make_unique<QtTimerHost>([this](int id) { wordReading_->OnTimer(id); });
+  WordReadingPractice::Sources reading;
+  reading.playPronunciation = [this](const QString& word, int accent) {
+    if (MediaPlayer* player = controller_->players.pronunciation) lexicon_->PlayWordPronunciation(word, accent, *player);
+  };
+  reading.hasBritishRecording = [this](const QString& word) { return lexicon_->HasRecordedPronunciation(word); };
+  reading.pronunciationPlayer = [this] { return controller_->players.pronunciation; };
+  wordReading_ = std::make_unique<WordReadingPractice>(app_, *wordReadingTimers_, *wordPracticePage_, *drillRandom_,
+                                                       *userStores_, *recognizers_, *vocabularyWriter_,
+                                                       std::move(reading));
+  wordReading_->currentWordList = [this] { return wordList_->words().CurrentWordList(); };
+  wordReading_->Register(router_, *controller_);
 }
 
 // A change of the text is answered after the word list's own "第1行" (its

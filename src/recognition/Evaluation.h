@@ -26,12 +26,12 @@ int MatchTarget(const QString& hypothesisLine, const QStringList& normalizedTarg
 
 // What the pupil is told about an attempt (kind 1 notices, 3 seconds,
 // unless a mode says otherwise).
-inline constexpr char16_t kNoticeInaccurate[] = u"朗读不准确";      // not the answer / not a target
-inline constexpr char16_t kNoticeUnrecognized[] = u"无法识别";      // nothing usable heard
-inline constexpr char16_t kNoticeRecognitionFailed[] = u"识别失败";  // a sentence not in the lesson
-inline constexpr char16_t kWordReadingFailedLine[] = u"识别失败\n";  // word reading's result box
-inline constexpr char16_t kNoticeReadingFinished[] = u"已经完成朗读练习";  // kind 3
-inline constexpr char16_t kNoticeGameOver[] = u"游戏结束";                 // kind 3, 5 seconds
+inline const QString kNoticeInaccurate = QStringLiteral("朗读不准确");      // not the answer / not a target
+inline const QString kNoticeUnrecognized = QStringLiteral("无法识别");      // nothing usable heard
+inline const QString kNoticeRecognitionFailed = QStringLiteral("识别失败");  // a sentence not in the lesson
+inline const QString kWordReadingFailedLine = QStringLiteral("识别失败\n");  // word reading's result box
+inline const QString kNoticeReadingFinished = QStringLiteral("已经完成朗读练习");  // kind 3
+inline const QString kNoticeGameOver = QStringLiteral("游戏结束");                 // kind 3, 5 seconds
 
 // Word reading: "Scores : 75分" adding 75, or "Scores : 不计分" adding 60
 // for an unscored attempt.

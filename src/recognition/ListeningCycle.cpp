@@ -71,6 +71,7 @@ void ListeningCycle::onReady() {
   timers_.start(ids_.poll, kIntervalMs);
   recognizers_.StartRecognizer();
   if (options_.scorePronunciation) recognizers_.StartPhonemeRecognizer();
+  if (handlers_.started) handlers_.started();
 }
 
 // The two listeners hear the same sound but finish it apart: the phoneme

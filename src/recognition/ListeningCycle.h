@@ -36,6 +36,8 @@ class ListeningCycle {
   };
   struct Handlers {
     std::function<void(bool on)> setListeningState;
+    // The recognisers have just been started for the prepared target.
+    std::function<void()> started;
     // A hit: the vocabulary output as it was taken (it is cleared).
     std::function<void(const QString& vocabularyOutput)> attempt;
     // Nothing usable; the poll goes on.

@@ -1,6 +1,7 @@
 #include "study/WordPracticePage.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -12,6 +13,7 @@ const QColor kBackground(83, 83, 83);
 const QColor kText(220, 220, 220);
 const QColor kRight(0, 205, 0);
 const QColor kWrong(255, 0, 0);
+const QColor kReadingWord(0xFF, 0x99, 0x12);  // the warning notices' orange
 
 QTextEdit* MakeBox(QWidget* parent, const QString& name, double layoutScaleY) {
   auto* box = new QTextEdit(parent);
@@ -129,6 +131,55 @@ void WordPracticePage::MoveAnswerCaretToStart() {
   QTextCursor cursor = answerBox_->textCursor();
   cursor.setPosition(0);
   answerBox_->setTextCursor(cursor);
+}
+
+void WordPracticePage::ShowReadingList(const QString& text) {
+  wordBox_->setPlainText(text);
+  highlightStart_ = highlightEnd_ = 0;
+  wordBox_->verticalScrollBar()->setValue(0);
+}
+
+void WordPracticePage::HighlightReadingWord(const QString& word, int index) {
+  if (highlightEnd_ > highlightStart_) ColourRange(wordBox_, highlightStart_, highlightEnd_, kText);
+  // The word on its own numbered line, not inside another word.
+  const QString line = QStringLiteral("%1: ").arg(index + 1) + word;
+  const QString all = wordBox_->toPlainText();
+  qsizetype at = all.indexOf(line);
+  while (at > 0 && all[at - 1] != u'\n') at = all.indexOf(line, at + 1);
+  if (at < 0) {
+    highlightStart_ = highlightEnd_ = 0;
+    return;
+  }
+  highlightStart_ = int(at + line.size() - word.size());
+  highlightEnd_ = int(at + line.size());
+  ColourRange(wordBox_, highlightStart_, highlightEnd_, kReadingWord);
+  if (index >= 6) {
+    QScrollBar* bar = wordBox_->verticalScrollBar();
+    bar->setValue(bar->value() + wordBox_->fontMetrics().lineSpacing());
+  }
+}
+
+void WordPracticePage::ResetReadingHighlight() {
+  if (highlightEnd_ > highlightStart_) ColourRange(wordBox_, highlightStart_, highlightEnd_, kText);
+  highlightStart_ = highlightEnd_ = 0;
+  wordBox_->verticalScrollBar()->setValue(0);
+}
+
+void WordPracticePage::AppendResult(const QString& text) {
+  settingAnswer_ = true;
+  QTextCursor cursor(answerBox_->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(text);
+  settingAnswer_ = false;
+  answerBox_->verticalScrollBar()->setValue(answerBox_->verticalScrollBar()->maximum());
+}
+
+void WordPracticePage::ClearReadingBoxes() {
+  settingAnswer_ = true;
+  answerBox_->clear();
+  settingAnswer_ = false;
+  wordBox_->clear();
+  highlightStart_ = highlightEnd_ = 0;
 }
 
 }  // namespace qm

@@ -1,19 +1,21 @@
 #pragma once
 // The 练习 page: the word box on the left (the words said, the revealed list,
-// the word information while typing) and the answer box on the right, where
-// the pupil writes. It only shows; the drills decide.
+// the word information while typing, the words to read) and the answer box
+// on the right, where the pupil writes and the reading scores appear. It
+// only shows; the drills and the word reading decide.
 
 #include <QWidget>
 
 #include <functional>
 
 #include "study/WordDrills.h"
+#include "study/WordReadingPractice.h"
 
 class QTextEdit;
 
 namespace qm {
 
-class WordPracticePage : public QWidget, public WordDrillView {
+class WordPracticePage : public QWidget, public WordDrillView, public WordReadingView {
   Q_OBJECT
 
  public:
@@ -42,6 +44,12 @@ class WordPracticePage : public QWidget, public WordDrillView {
   void FocusAnswer() override;
   void MoveAnswerCaretToStart() override;
 
+  void ShowReadingList(const QString& text) override;
+  void HighlightReadingWord(const QString& word, int index) override;
+  void ResetReadingHighlight() override;
+  void AppendResult(const QString& text) override;
+  void ClearReadingBoxes() override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +60,9 @@ class WordPracticePage : public QWidget, public WordDrillView {
   QTextEdit* wordBox_ = nullptr;
   QTextEdit* answerBox_ = nullptr;
   bool settingAnswer_ = false;
+  // The word highlighted by the word reading: start and end in the word box.
+  int highlightStart_ = 0;
+  int highlightEnd_ = 0;
 };
 
 }  // namespace qm

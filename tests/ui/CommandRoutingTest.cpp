@@ -38,10 +38,6 @@ struct Waiting {
 };
 
 const Waiting kWaiting[] = {
-    // 练习
-    {32919, "单词朗读练习: reading a word to the recogniser"},
-    {32920, "单词朗读练习: reading a word to the recogniser"},
-    {32965, "单词朗读练习: reading a word to the recogniser"},
     // 口语
     {32908, "句子朗读: reading the lesson's sentences to the recogniser"},
     {32918, "句子朗读: reading the lesson's sentences to the recogniser"},

@@ -1,0 +1,269 @@
+// The word reading practice on a virtual clock: a stand-in recogniser
+// program that only stays alive (the test writes what it "printed"), the
+// real writers on a tiny lexicon, a fake page and a fake model player.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <thread>
+
+#include "FakeMediaPlayer.h"
+#include "FakeRandom.h"
+#include "ManualTimerHost.h"
+#include "QtPrinters.h"
+#include "RecordingView.h"
+#include "TestProgramFolder.h"
+#include "app/CZAZedIzApp.h"
+#include "app/CommandRouter.h"
+#include "frame/FrameController.h"
+#include "lexicon/UserStores.h"
+#include "recognition/ListeningCycle.h"
+#include "recognition/Recognizers.h"
+#include "recognition/VocabularyWriter.h"
+#include "study/WordReadingPractice.h"
+
+namespace qm {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class FakeReadingView final : public WordReadingView {
+ public:
+  void ShowReadingList(const QString& text) override { list = text; }
+  void HighlightReadingWord(const QString& word, int index) override {
+    highlighted.append(u"%1:"_s.arg(index) + word);
+  }
+  void ResetReadingHighlight() override { ++highlightResets; }
+  void AppendResult(const QString& text) override { results += text; }
+  void ClearReadingBoxes() override {
+    list.clear();
+    results.clear();
+  }
+  QString list;
+  QStringList highlighted;
+  int highlightResets = 0;
+  QString results;
+};
+
+const QHash<QString, QString> kLexicon{{u"hello"_s, u"HH AH L OW"_s},
+                                       {u"apple"_s, u"AE P AH L"_s},
+                                       {u"cat"_s, u"K AE T"_s},
+                                       {u"dog"_s, u"D AO G"_s},
+                                       {u"zebra"_s, u"Z IY B R AH"_s}};
+
+class WordReadingPracticeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QFile script(dir.filePath(u"qmasr"_s));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 600\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    timers.setHandler([this](int id) { practice->OnTimer(id); });
+    frame.setListeningState = [this](bool on) { listening.append(on); };
+    frame.checkMicrophone = [this] { return microphone; };
+    practice->Register(router, frame);
+    practice->currentWordList = [this] { return wordList; };
+  }
+  void TearDown() override { recognizers.StopRecognizers(); }
+
+  bool Start() {
+    app.RunStartupDataStep(folder.path());
+    return true;
+  }
+
+  WordReadingPractice::Sources Sources() {
+    WordReadingPractice::Sources sources;
+    sources.playPronunciation = [this](const QString& word, int accent) {
+      models.append((accent == 1 ? u"us:"_s : u"uk:"_s) + word);
+      player.Play();
+    };
+    sources.hasBritishRecording = [this](const QString& word) { return !unrecorded.contains(word); };
+    sources.pronunciationPlayer = [this] { return &player; };
+    sources.now = [this] { return QDateTime(QDate(2026, 12, 14), QTime(9, 0, 0)).addMSecs(timers.now()); };
+    return sources;
+  }
+
+  // 100 ms ticks, waiting for the vocabulary worker whenever one runs, so
+  // that the virtual clock never outruns it.
+  void Advance(qint64 ms) {
+    for (qint64 done = 0; done < ms; done += 100) {
+      while (app.TaskIdle.load() != 1) std::this_thread::yield();
+      timers.advance(100);
+    }
+  }
+  // Listening on the current word: the recognisers run.
+  void UntilListening() {
+    for (int k = 0; k < 20 && !timers.isRunning(kTimerWordPoll); ++k) Advance(100);
+    ASSERT_TRUE(timers.isRunning(kTimerWordPoll));
+  }
+  // The pupil reads the current word; the recognisers print their lines.
+  void Say(const QString& phonemes) {
+    UntilListening();
+    recognizers.VocabularyOutput.append("xxxxx" + writer.SentenceList.value(0).toUtf8() + "\n");
+    if (!phonemes.isEmpty()) recognizers.PhonemeOutput.append(("sil " + phonemes + " sil\n").toUtf8());
+    // Without a phoneme line the hit waits a little for one.
+    Advance(phonemes.isEmpty() ? 100 * (ListeningCycle::kPhonemeWaitPolls + 1) : 100);
+  }
+  QString CurrentWord() const { return practice->readingWords().value(practice->readingIndex()); }
+
+  QTemporaryDir dir;
+  test::TestProgramFolder folder;
+  CZAZedIzApp app;
+  bool started = Start();
+  ManualTimerHost timers;
+  test::RecordingView frameView;
+  FrameController frame{app, timers, frameView};
+  CommandRouter router;
+  FakeReadingView view;
+  test::FakeRandom random;
+  UserStores stores{app.paths};
+  ProcessRegistry& registry = app.processes;
+  Recognizers recognizers{registry, RecognizerFiles{dir.filePath(u"qmasr"_s), dir.filePath(u"model"_s),
+                                                    dir.filePath(u"qmsoft.lm"_s), dir.filePath(u"qmsoft.dict"_s),
+                                                    dir.filePath(u"JsgfFile.data"_s), dir.filePath(u"phones"_s)}};
+  VocabularyWriter writer{{dir.filePath(u"qmsoft.lm"_s), dir.filePath(u"qmsoft.dict"_s), dir.filePath(u"JsgfFile.data"_s)},
+                          [](const QString& word) { return kLexicon.value(word.trimmed().toLower()); }};
+  test::FakeMediaPlayer player;
+  QStringList models;
+  QStringList unrecorded;
+  QStringList wordList;
+  QList<bool> listening;
+  bool microphone = true;
+  std::unique_ptr<WordReadingPractice> practice = std::make_unique<WordReadingPractice>(
+      app, timers, view, random, stores, recognizers, writer, Sources());
+};
+
+// Four words scoring 100, 75, unscored and 50 end with the average 71; the
+// run starts over with the first word.
+TEST_F(WordReadingPracticeTest, EachWordIsScoredAndTheRunAveraged) {
+  wordList = {u"hello"_s, u"apple"_s, u"cat"_s, u"dog"_s};
+  ASSERT_TRUE(router.run(kCmdWordReading));
+  EXPECT_EQ(app.practiceMode, kPracticeWordReading);
+  EXPECT_TRUE(router.isChecked(kCmdWordReading));
+  const QStringList order = practice->readingWords();
+  ASSERT_EQ(order.size(), 4);
+  EXPECT_EQ(view.list, u"1: "_s + order[0] + u"\n2: "_s + order[1] + u"\n3: "_s + order[2] + u"\n4: "_s + order[3] + u"\n"_s);
+
+  // What each word's attempt sounds like: all right, one of four changed,
+  // nothing, two of four right.
+  const QHash<QString, QString> right{{u"hello"_s, u"hh ah l ow"_s}, {u"apple"_s, u"ae p ah l"_s},
+                                      {u"cat"_s, u"k ae t"_s},     {u"dog"_s, u"d ao g"_s}};
+  const QStringList attempts{right[order[0]], right[order[1]], u""_s, right[order[3]]};
+  QStringList expectedLines;
+  for (int k = 0; k < 4; ++k) {
+    UntilListening();
+    EXPECT_EQ(view.highlighted.last(), u"%1:"_s.arg(k) + order[k]);
+    EXPECT_EQ(writer.ExpectedPhonemes.join(u' '), right[order[k]]);
+    QStringList heard = attempts[k].split(u' ', Qt::SkipEmptyParts);
+    if (k == 1) heard[0] = u"zz"_s;  // one of four wrong
+    if (k == 3) heard = heard.mid(0, 2);
+    Say(heard.join(u' '));
+  }
+  const int second = right[order[1]].split(u' ').size();
+  const int fourth = right[order[3]].split(u' ').size();
+  const int scores[] = {100, (second - 1) * 100 / second, 60, 2 * 100 / fourth};
+  const QString expected = u"Scores : 100分\nScores : %1分\nScores : 不计分\nScores : %2分\n"_s.arg(scores[1]).arg(scores[3]);
+  EXPECT_EQ(view.results, expected);
+  UntilListening();  // the run starts over
+  EXPECT_EQ(practice->readingIndex(), 0);
+  EXPECT_EQ(view.highlightResets, 1);
+  const int average = (scores[0] + scores[1] + scores[2] + scores[3]) / 4;
+  EXPECT_TRUE(stores.StudyLogText().contains(u"【朗读】共4题，得分:%1分，"_s.arg(average))) << stores.StudyLogText().toStdString();
+}
+
+TEST_F(WordReadingPracticeTest, ThreeUnusableAttemptsMoveOnUnscored) {
+  wordList = {u"cat"_s, u"dog"_s};
+  router.run(kCmdWordReading);
+  const QString first = [&] {
+    UntilListening();
+    return CurrentWord();
+  }();
+  for (int k = 0; k < 3; ++k) {
+    recognizers.VocabularyOutput.append("INFO: qmasr: bestpath 0.00 CPU\n");
+    Advance(100);
+  }
+  EXPECT_EQ(view.results, u"识别失败\n识别失败\n识别失败\n"_s);
+  Advance(100);  // the next poll takes the word as said, with no phonemes
+  Advance(100 * 6);
+  EXPECT_EQ(view.results, u"识别失败\n识别失败\n识别失败\nScores : 不计分\n"_s);
+  UntilListening();
+  EXPECT_NE(CurrentWord(), first);
+}
+
+TEST_F(WordReadingPracticeTest, SkipMovesOnAndJudgesWhatArrived) {
+  wordList = {u"cat"_s, u"dog"_s};
+  router.run(kCmdWordReading);
+  UntilListening();
+  ASSERT_TRUE(router.run(kCmdSkipWord));
+  EXPECT_EQ(app.recognitionAttempts, 10);
+  Advance(100 * 7);
+  EXPECT_EQ(view.results, u"Scores : 不计分\n"_s);
+  EXPECT_EQ(practice->readingIndex(), 1);
+}
+
+TEST_F(WordReadingPracticeTest, DemonstrationPlaysTheAmericanThenTheBritishModel) {
+  wordList = {u"cat"_s};
+  router.run(kCmdDemonstration);
+  EXPECT_TRUE(router.isChecked(kCmdDemonstration));
+  router.run(kCmdWordReading);
+  UntilListening();
+  EXPECT_EQ(models, QStringList{u"us:cat"_s});
+  Advance(1000);
+  EXPECT_EQ(models, QStringList{u"us:cat"_s}) << "the American recording still plays";
+  player.state = 6;  // ended
+  Advance(200);
+  EXPECT_EQ(models, (QStringList{u"us:cat"_s, u"uk:cat"_s}));
+}
+
+TEST_F(WordReadingPracticeTest, RefusalsLeaveNothingRunning) {
+  struct Case {
+    const char* name;
+    QStringList words;
+    int taskIdle;
+    bool microphone;
+    QString notice;
+  };
+  const Case cases[] = {
+      {"Busy", {u"cat"_s}, 0, true, u"有任务在进行中"_s},
+      {"NoWords", {}, 1, true, u"没有可供练习的词汇"_s},
+      {"NoneRecorded", {u"zebra"_s}, 1, true, u"没有可供练习的词汇"_s},
+      {"NoMicrophone", {u"cat"_s}, 1, false, u""_s},
+  };
+  unrecorded = {u"zebra"_s};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.channel.TakeNotice();
+    wordList = c.words;
+    app.TaskIdle = c.taskIdle;
+    microphone = c.microphone;
+    router.run(kCmdWordReading);
+    const std::optional<Notice> notice = app.channel.TakeNotice();
+    EXPECT_EQ(notice ? notice->text : QString(), c.notice);
+    EXPECT_EQ(app.practiceMode, 0);
+    EXPECT_FALSE(timers.isRunning(kTimerPrepareWord));
+    EXPECT_EQ(registry.runningCount(), 0);
+  }
+  app.TaskIdle = 1;
+}
+
+TEST_F(WordReadingPracticeTest, PressedAgainItStopsWithoutARecognizerLeft) {
+  wordList = {u"cat"_s, u"dog"_s};
+  router.run(kCmdWordReading);
+  UntilListening();
+  EXPECT_EQ(registry.runningCount(), 2);
+  router.run(kCmdWordReading);
+  EXPECT_EQ(app.practiceMode, 0);
+  EXPECT_EQ(registry.runningCount(), 0);
+  EXPECT_EQ(view.list, u""_s);
+  for (int id : {kTimerPrepareWord, kTimerWordGrammarReady, kTimerWordPoll}) EXPECT_FALSE(timers.isRunning(id)) << id;
+  EXPECT_FALSE(listening.isEmpty());
+  EXPECT_FALSE(listening.last());
+}
+
+}  // namespace
+}  // namespace qm
