@@ -22,6 +22,7 @@
 #include "practice/Dubbing.h"
 #include "practice/SentenceExercisePage.h"
 #include "practice/SentencePracticeMode.h"
+#include "script/SubtitleWriters.h"
 
 namespace qm::test {
 namespace {
@@ -99,6 +100,12 @@ TEST_F(DubbingWindowTest, DubTheSampleLessonHearItAndExportIt) {
                               kRealComponentWaitMs));
   const QStringList lrc = ReadTextLines(folder_.file(u"导出/配音.lrc"_s));
   ASSERT_EQ(lrc.size(), 2);
+  // Each line at the moment in the recording when the pupil was shown it.
+  for (int k = 0; k < 2; ++k) {
+    const qint64 at = dubbing.StartMarks()[k].toLongLong() - dubbing.DubRunNumber().toLongLong();
+    EXPECT_TRUE(lrc[k].startsWith(FormatLrcTime(at))) << lrc[k].toStdString();
+    EXPECT_LT(at, recording.seconds() * 1000) << "inside the recording";
+  }
   EXPECT_TRUE(lrc[0].endsWith(u"]Good morning, class."_s)) << lrc[0].toStdString();
   EXPECT_TRUE(lrc[1].endsWith(u"]Sit down, please."_s)) << lrc[1].toStdString();
   EXPECT_TRUE(QFileInfo::exists(folder_.file(u"导出/配音.html"_s)));
