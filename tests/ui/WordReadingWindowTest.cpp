@@ -1,0 +1,78 @@
+// Word reading in the real window on an X server, end to end: the real
+// recogniser hears an espeak-ng recording of the word through the file
+// input and the score appears on the page; pressing 朗读 again leaves no
+// recogniser behind.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QTextEdit>
+
+#include "WindowFixture.h"
+#include "app/CommandRouter.h"
+#include "lexicon/PlaylistPage.h"
+#include "study/WordPracticePage.h"
+#include "study/WordReadingPractice.h"
+
+namespace qm::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class WordReadingWindowTest : public StartedWindowFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sounds_.isValid());
+    const QString wav = sounds_.filePath(u"cat.wav"_s);
+    QProcess espeak;
+    espeak.start(u"espeak-ng"_s, {u"-v"_s, u"en-us"_s, u"-w"_s, wav, u"cat"_s});
+    ASSERT_TRUE(espeak.waitForFinished(kRealComponentWaitMs) && espeak.exitCode() == 0);
+    qputenv("QM_AUDIO_INPUT", (u"file:"_s + wav).toUtf8());
+    StartedWindowFixture::SetUp();
+  }
+  void TearDown() override {
+    StartedWindowFixture::TearDown();
+    qunsetenv("QM_AUDIO_INPUT");
+  }
+  // The built program's recogniser, model, pronunciations and recordings.
+  void PrepareFolder() override {
+    const QString built = QStringLiteral(QM_PROGRAM_DIR "/");
+    for (const QString& relative : {u"AppData/Tools/qmasr"_s, u"AppData/Tools/model"_s,
+                                    u"AppData/Tools/PhonemesDictFile.data"_s, u"AppData/Common/word.dict"_s,
+                                    u"AppData/Media/Pron/US.data"_s, u"AppData/Media/Pron/UK.data"_s}) {
+      const QString target = folder_.file(relative);
+      QDir().mkpath(QFileInfo(target).absolutePath());
+      QFile::remove(target);
+      ASSERT_TRUE(QFile::link(QFileInfo(built + relative).canonicalFilePath(), target)) << relative.toStdString();
+    }
+  }
+
+  QTemporaryDir sounds_;
+};
+
+TEST_F(WordReadingWindowTest, TheReadWordIsScoredOnThePage) {
+  ASSERT_TRUE(window_->ChooseModeCategory(5));
+  window_->playlistPage().wordText()->setPlainText(u"cat\n"_s);
+  ASSERT_TRUE(window_->ChooseModeCategory(1));
+  ASSERT_TRUE(window_->router().run(kCmdWordReading));
+  ASSERT_EQ(app_.practiceMode, kPracticeWordReading);
+  QTextEdit* results = window_->wordPracticePage().answerBox();
+  EXPECT_TRUE(window_->wordPracticePage().wordBox()->toPlainText().startsWith(u"1: cat"_s));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return results->toPlainText().contains(u"Scores : "_s); },
+                              3 * kRealComponentWaitMs))
+      << results->toPlainText().toStdString();
+  const QString line = results->toPlainText().section(u'\n', 0, 0);
+  EXPECT_TRUE(line.endsWith(u"分"_s)) << line.toStdString();
+  EXPECT_GT(app_.processes.runningCount(), 0);
+
+  ASSERT_TRUE(window_->router().run(kCmdWordReading));
+  EXPECT_EQ(app_.practiceMode, 0);
+  EXPECT_EQ(app_.processes.runningCount(), 0) << "no recogniser outlives the practice";
+}
+
+}  // namespace
+}  // namespace qm::test
