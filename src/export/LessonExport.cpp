@@ -9,6 +9,7 @@
 
 #include "export/DocumentBuilders.h"
 #include "export/ExportNames.h"
+#include "platform/TextChannel.h"
 #include "script/FileKinds.h"
 #include "script/PlayScript.h"
 #include "script/ScriptLoader.h"
@@ -23,11 +24,24 @@ using namespace Qt::StringLiterals;
 
 std::atomic<int> privateFolders{0};
 
-void Annotate(ExportedScript& script, const WordAnnotator& annotate, const CancelFlag& cancel) {
+// The notes of every paragraph, the progress told every tenth of the way.
+void Annotate(QList<ExportedScript>& scripts, const WordAnnotator& annotate, const CancelFlag& cancel,
+              TextChannel* channel) {
   if (!annotate) return;
-  for (Paragraph& paragraph : script.paragraphs) {
-    if (cancel.load()) return;
-    paragraph.notes = annotate(paragraph.english);
+  qsizetype total = 0;
+  for (const ExportedScript& script : scripts) total += script.paragraphs.size();
+  qsizetype done = 0;
+  int shown = -1;
+  for (ExportedScript& script : scripts) {
+    for (Paragraph& paragraph : script.paragraphs) {
+      if (cancel.load()) return;
+      paragraph.notes = annotate(paragraph.english);
+      const int percent = int(++done * 100 / qMax<qsizetype>(total, 1));
+      if (channel && percent / 10 != shown / 10) {
+        shown = percent;
+        channel->ShowNotice(3, u"当前文件转换进度：%1"_s.arg(percent) + u"% ，"_s + u"按[Esc]键取消。"_s, 3);
+      }
+    }
   }
 }
 
@@ -160,8 +174,7 @@ bool WritePdfSource(const QStringList& sources, PdfForm form, const QString& htm
     *error = u"没有发现任何字幕文件，不能导出PDF文件！"_s;
     return false;
   }
-  if (IsAnnotated(form))
-    for (ExportedScript& script : scripts) Annotate(script, settings.annotate, cancel);
+  if (IsAnnotated(form)) Annotate(scripts, settings.annotate, cancel, settings.env.channel);
   if (cancel.load()) {
     *error = u"已经取消生成PDF文件。"_s;
     return false;

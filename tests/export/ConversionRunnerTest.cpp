@@ -160,6 +160,9 @@ TEST_F(ConversionRunnerTest, CancelInTheMiddleRemovesThePartialFile) {
   const QString partial = ConversionRunner::TemporaryOutput(item.output);
   ASSERT_TRUE(runner.start(ExportKind::Mp3, converter, QString(), {item, PlainItem(u"never"_s)}));
   ASSERT_TRUE(WaitFor([&] { return QFileInfo(partial).size() > 0; })) << "the converter never began writing";
+  // Every second the pupil sees how far the item has come.
+  EXPECT_TRUE(WaitFor([&] { return NoticeText().startsWith(u"正在输出第1个,共2个。已获取:0.00M数据，"_s); }))
+      << NoticeText().toStdString();
   EXPECT_EQ(processes_.runningCount(), 1);
 
   EXPECT_TRUE(runner.cancel());

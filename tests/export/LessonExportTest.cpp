@@ -78,6 +78,26 @@ TEST_F(LessonExportTest, AStoredApostropheComesBackInEveryDocument) {
   EXPECT_FALSE(html.contains(u"<book>"_s));
 }
 
+TEST_F(LessonExportTest, TheAnnotatedPageCarriesNotesAndTellsItsProgress) {
+  const QString db = WriteScriptDb(u"lessons/Fruit.script"_s, {{u"I like apples.", u"我喜欢苹果。"}});
+  settings_.annotate = AnnotatorOf([](const QString& word) {
+    return word == u"apples"_s ? WordEntry{u"ˈæplz"_s, u"n. 苹果"_s} : WordEntry{};
+  });
+  QString error;
+  const CancelFlag go{false};
+  ASSERT_TRUE(WritePdfSource({db}, PdfForm::BilingualAnnotated, settings_.pdfSourcePath, settings_, go, &error));
+  const QString html = Text(settings_.pdfSourcePath);
+  EXPECT_TRUE(html.contains(u"<div class=\"wordphase\">apples [ˈæplz] n. 苹果</div>"_s)) << html.toStdString();
+  EXPECT_EQ(folder_.channel().PeekNotice()->text, u"当前文件转换进度：100% ，按[Esc]键取消。"_s);
+  // The plain forms look nothing up.
+  ASSERT_TRUE(WritePdfSource({db}, PdfForm::Bilingual, settings_.pdfSourcePath, settings_, go, &error));
+  EXPECT_FALSE(Text(settings_.pdfSourcePath).contains(u"wordphase\">apples"_s));
+
+  const CancelFlag cancelled{true};
+  EXPECT_FALSE(WritePdfSource({db}, PdfForm::EnglishAnnotated, settings_.pdfSourcePath, settings_, cancelled, &error));
+  EXPECT_EQ(error, u"已经取消生成PDF文件。"_s);
+}
+
 TEST_F(LessonExportTest, CombinedAndPerFileTextExports) {
   const QString a = WriteScriptDb(u"lessons/A.script"_s, {{u"One.", u"一。"}});
   const QString b = WriteScriptDb(u"lessons/B.script"_s, {{u"Two.", u""}});
