@@ -209,6 +209,7 @@ void MainWindow::WireSentencePractice() {
   pane.foundWords = [this] { return wordList_->words().foundWords(); };
   pane.lookupMeaning = [this](const QString& word) { return lexicon_->LookupMeaning(word); };
   pane.translateSentence = [this](const QString& sentence) { return lexicon_->TranslateSentence(sentence); };
+  sentencePractice_->AddRandomReading(router_, *recognizers_, *vocabularyWriter_);
 }
 
 void MainWindow::WireStartupSteps() {

@@ -12,6 +12,7 @@
 #include "platform/TimerHost.h"
 #include "player/CVLCPlayer.h"
 #include "practice/Dubbing.h"
+#include "practice/RandomSentenceReading.h"
 #include "practice/SentenceExercisePage.h"
 #include "practice/SentencePane.h"
 
@@ -25,6 +26,7 @@ SentencePracticeMode::SentencePracticeMode(CZAZedIzApp& app, CommandRouter& rout
   player_ = std::make_unique<CVLCPlayer>(app_.paths.programFolder, QStringList{QStringLiteral("--no-video")});
   frame.players.sentencePractice = player_.get();
   timers_ = std::make_unique<QtTimerHost>([this](int id) {
+    if (randomReading_ && randomReading_->OnTimer(id)) return;
     if (dubbing_) dubbing_->OnTimer(id);
   });
   runner_ = std::make_unique<ConversionRunner>(app_.processes, app_.channel);
@@ -52,8 +54,14 @@ SentencePracticeMode::SentencePracticeMode(CZAZedIzApp& app, CommandRouter& rout
   dubbing_->Register(router);
 }
 
+void SentencePracticeMode::AddRandomReading(CommandRouter& router, Recognizers& recognizers, VocabularyWriter& writer) {
+  randomReading_ = std::make_unique<RandomSentenceReading>(app_, *pane_, frame_, recognizers, writer);
+  randomReading_->Register(router);
+}
+
 SentencePracticeMode::~SentencePracticeMode() {
   // The recording closes with the dubbing; the player stops before it goes.
+  randomReading_.reset();
   dubbing_.reset();
   if (frame_.players.sentencePractice == player_.get()) frame_.players.sentencePractice = nullptr;
   if (player_) player_->Stop();

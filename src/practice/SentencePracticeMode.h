@@ -18,6 +18,9 @@ class CVLCPlayer;
 class Dubbing;
 class FrameServices;
 class QtTimerHost;
+class RandomSentenceReading;
+class Recognizers;
+class VocabularyWriter;
 class SentenceExercisePage;
 class SentencePane;
 
@@ -36,6 +39,10 @@ class SentencePracticeMode : public QObject {
   Dubbing& dubbing() { return *dubbing_; }
   ConversionRunner& converter() { return *runner_; }
 
+  // Random sentence reading on the same pane, once the recognisers exist.
+  void AddRandomReading(CommandRouter& router, Recognizers& recognizers, VocabularyWriter& writer);
+  RandomSentenceReading* randomReading() { return randomReading_.get(); }
+
  private:
   CZAZedIzApp& app_;
   FrameServices& frame_;
@@ -45,6 +52,7 @@ class SentencePracticeMode : public QObject {
   SentenceExercisePage* page_ = nullptr;
   std::unique_ptr<SentencePane> pane_;
   std::unique_ptr<Dubbing> dubbing_;
+  std::unique_ptr<RandomSentenceReading> randomReading_;
 };
 
 }  // namespace qm

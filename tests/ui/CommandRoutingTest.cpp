@@ -39,8 +39,6 @@ struct Waiting {
 
 const Waiting kWaiting[] = {
     // 口语
-    {32908, "句子朗读: reading the lesson's sentences to the recogniser"},
-    {32918, "句子朗读: reading the lesson's sentences to the recogniser"},
     {33074, "句子朗读: interpreting the lesson's sentences"},
     {33075, "对话练习: the dialogue with the computer"},
     {33076, "对话练习: the dialogue with the computer"},

@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, UpdatePassEnablesOnlyCommandsWithAHandler) {
     EXPECT_TRUE(ribbon.action(id)->isEnabled()) << id;
   // ... the others wait, disabled, for the activity they belong to.
   window_->router().setCommand(33048, [] {});
-  for (int id : {33075, 32873, 32918})
+  for (int id : {33075, 32873, 33076})
     EXPECT_FALSE(ribbon.action(id)->isEnabled()) << id;
   ribbon.UpdateCommandStates();
   EXPECT_TRUE(ribbon.action(33048)->isEnabled()) << "registered later, enabled by the next pass";

@@ -1,0 +1,212 @@
+// Random sentence reading on a virtual clock: a stand-in recogniser program
+// that only stays alive (the test writes what it "printed"), the real
+// writers on a tiny lexicon, the pane over a fake view and a fake player
+// whose time runs while it plays.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <thread>
+
+#include "FakeMediaPlayer.h"
+#include "FakeSentencePaneView.h"
+#include "ManualTimerHost.h"
+#include "QtPrinters.h"
+#include "RecordingView.h"
+#include "TestProgramFolder.h"
+#include "app/CZAZedIzApp.h"
+#include "app/CommandRouter.h"
+#include "frame/FrameController.h"
+#include "practice/RandomSentenceReading.h"
+#include "practice/SentencePane.h"
+#include "recognition/Recognizers.h"
+#include "recognition/TargetText.h"
+#include "recognition/VocabularyWriter.h"
+
+namespace qm {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST(OfferedSentencesTest, TenSpreadOverTheListEachOnce) {
+  QStringList twenty;
+  for (int i = 0; i < 20; ++i) twenty.append(u"S%1"_s.arg(i));
+  // step 20 ÷ 9 = 2
+  EXPECT_EQ(OfferedSentences(twenty, 0),
+            (QStringList{u"S0"_s, u"S2"_s, u"S4"_s, u"S6"_s, u"S8"_s, u"S10"_s, u"S12"_s, u"S14"_s, u"S16"_s, u"S18"_s}));
+  EXPECT_EQ(OfferedSentences(twenty, 15).mid(0, 4), (QStringList{u"S15"_s, u"S17"_s, u"S19"_s, u"S1"_s}));
+  EXPECT_EQ(OfferedSentences(twenty, 25).first(), u"S0"_s) << "past the end starts at 0";
+  // Fewer than nine: step 0, only the one at the start.
+  const QStringList five{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s};
+  EXPECT_EQ(OfferedSentences(five, 3), QStringList{u"D"_s});
+  // Repeats, ignoring case, are offered once.
+  QStringList nine{u"Hi."_s, u"hi."_s, u"Hi."_s, u"HI."_s, u"Yes."_s, u"hi."_s, u"No."_s, u"Hi."_s, u"hi."_s};
+  EXPECT_EQ(OfferedSentences(nine, 0), (QStringList{u"Hi."_s, u"Yes."_s, u"No."_s}));
+  EXPECT_TRUE(OfferedSentences({}, 0).isEmpty());
+}
+
+const QHash<QString, QString> kLexicon{
+    {u"good"_s, u"G UH D"_s},  {u"morning"_s, u"M AO R N IH NG"_s}, {u"how"_s, u"HH AW"_s}, {u"are"_s, u"AA R"_s},
+    {u"you"_s, u"Y UW"_s},     {u"sit"_s, u"S IH T"_s},            {u"down"_s, u"D AW N"_s}, {u"i"_s, u"AY"_s},
+    {u"am"_s, u"AE M"_s},      {u"seven"_s, u"S EH V AH N"_s}};
+
+class RandomSentenceReadingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QFile script(dir.filePath(u"qmasr"_s));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 600\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ScriptSentences& s = app.playScript.sentences;
+    s.fgnSentences = {u"Good morning."_s, u"How are you?"_s, u"Sit down."_s, u"I am 7."_s};
+    for (int i = 0; i < 4; ++i) {
+      s.chnSentences.append(u"第%1句"_s.arg(i + 1));
+      s.sentenceStarts.append(1000 + 2000 * i);
+      s.sentenceEnds.append(2500 + 2000 * i);
+    }
+    pane.SetPlayer(&player);
+    player.state = kPlayerPaused;
+    timers.setHandler([this](int id) {
+      if (player.IsPlaying()) player.time += 100;
+      reading->OnTimer(id);
+    });
+    frame.setListeningState = [this](bool on) { listening.append(on); };
+    frame.checkMicrophone = [] { return true; };
+    reading->Register(router);
+  }
+  void TearDown() override { recognizers.StopRecognizers(); }
+
+  void Advance(qint64 ms) {
+    for (qint64 done = 0; done < ms; done += 100) {
+      while (app.TaskIdle.load() != 1) std::this_thread::yield();
+      timers.advance(100);
+    }
+  }
+  void UntilListening() {
+    for (int k = 0; k < 20 && !timers.isRunning(kTimerRandomPoll); ++k) Advance(100);
+    ASSERT_TRUE(timers.isRunning(kTimerRandomPoll));
+  }
+  // The recogniser heard the sentence (its vocabulary form).
+  void Hear(const QString& sentence) {
+    UntilListening();
+    recognizers.VocabularyOutput.append(("xxxxx" + StripForVocabulary(SpellOutNumbers(sentence)) + "\n").toUtf8());
+    Advance(100);
+  }
+  QString NoticeText() {
+    const std::optional<Notice> notice = app.channel.TakeNotice();
+    return notice ? notice->text : QString();
+  }
+
+  struct StartedApp {
+    StartedApp(CZAZedIzApp& app, const QString& folder) { app.RunStartupDataStep(folder); }
+  };
+
+  QTemporaryDir dir;
+  test::TestProgramFolder folder;
+  CZAZedIzApp app;
+  StartedApp started{app, folder.path()};
+  ManualTimerHost frameTimers;
+  test::RecordingView frameView;
+  FrameController frame{app, frameTimers, frameView};
+  ManualTimerHost timers;
+  test::FakeSentencePaneView view;
+  SentencePane pane{app, view, timers};
+  test::FakeMediaPlayer player;
+  CommandRouter router;
+  QList<bool> listening;
+  Recognizers recognizers{app.processes, RecognizerFiles{dir.filePath(u"qmasr"_s), dir.filePath(u"model"_s),
+                                                         dir.filePath(u"qmsoft.lm"_s), dir.filePath(u"qmsoft.dict"_s),
+                                                         dir.filePath(u"JsgfFile.data"_s), dir.filePath(u"phones"_s)}};
+  VocabularyWriter writer{{dir.filePath(u"qmsoft.lm"_s), dir.filePath(u"qmsoft.dict"_s), dir.filePath(u"JsgfFile.data"_s)},
+                          [](const QString& word) {
+                            QStringList phonemes;
+                            for (const QString& w : word.toLower().split(u' ', Qt::SkipEmptyParts))
+                              phonemes.append(kLexicon.value(w));
+                            return phonemes.join(u' ');
+                          }};
+  std::unique_ptr<RandomSentenceReading> reading =
+      std::make_unique<RandomSentenceReading>(app, pane, frame, recognizers, writer);
+};
+
+// With "3次" the recognised sentence plays three times, then the next offer
+// begins after it.
+TEST_F(RandomSentenceReadingTest, TheSentenceReadIsPlayedAsOftenAsAskedThenTheNextOffered) {
+  ASSERT_TRUE(router.runText(kCmdSentenceRepeats, u"3次"_s));
+  ASSERT_TRUE(router.run(kCmdRandomReading));
+  EXPECT_EQ(app.practiceMode, kPracticeRandomReading);
+  EXPECT_TRUE(router.isChecked(kCmdRandomReading));
+  // Four sentences: step 0, one offered.
+  EXPECT_EQ(view.sentence, u"1. Good morning.\n"_s);
+  Hear(u"Good morning."_s);
+  EXPECT_EQ(view.highlighted.last(), u"1. Good morning."_s);
+  EXPECT_EQ(view.highlightColour, 0xff00cd00u);
+  EXPECT_TRUE(player.IsPlaying());
+  EXPECT_EQ(player.time, 1000);
+  Advance(6000);
+  int seeks = 0;
+  for (const QString& call : player.calls) seeks += call == u"SeekTo:1000"_s;
+  EXPECT_EQ(seeks, 3);
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(reading->readingStart(), 1);
+  EXPECT_EQ(view.sentence, u"1. How are you?\n"_s);
+  EXPECT_EQ(writer.RawTargets, QStringList{u"How are you?"_s});
+}
+
+TEST_F(RandomSentenceReadingTest, NumbersAreOfferedAsWords) {
+  ScriptSentences& s = app.playScript.sentences;
+  s.fgnSentences = {u"I am 7."_s};
+  router.run(kCmdRandomReading);
+  UntilListening();
+  EXPECT_EQ(writer.VocabularyList, QStringList{SpellOutNumbers(u"I am 7."_s)});
+  Hear(u"I am 7."_s);
+  EXPECT_TRUE(player.IsPlaying());
+}
+
+// Not an offered sentence: "朗读不准确", and the pupil may try again on the
+// same sentences (the run used to wait for ever).
+TEST_F(RandomSentenceReadingTest, AnotherSentenceIsInaccurateAndListeningGoesOn) {
+  router.run(kCmdRandomReading);
+  UntilListening();
+  NoticeText();
+  recognizers.VocabularyOutput.append("xxxxxsitdown\n");
+  Advance(100);
+  EXPECT_EQ(NoticeText(), u"朗读不准确"_s);
+  EXPECT_TRUE(timers.isRunning(kTimerRandomPoll));
+  EXPECT_FALSE(player.IsPlaying());
+  recognizers.VocabularyOutput.append("INFO: bestpath 0.00 CPU\n");
+  Advance(100);
+  EXPECT_EQ(NoticeText(), u"无法识别"_s);
+  Hear(u"Good morning."_s);
+  EXPECT_TRUE(player.IsPlaying());
+}
+
+TEST_F(RandomSentenceReadingTest, RefusalsAndTheSecondPressStop) {
+  app.TaskIdle = 0;
+  router.run(kCmdRandomReading);
+  EXPECT_EQ(NoticeText(), u"有任务在进行中"_s);
+  app.TaskIdle = 1;
+  ScriptSentences saved = app.playScript.sentences;
+  app.playScript.sentences = {};
+  router.run(kCmdRandomReading);
+  EXPECT_EQ(NoticeText(), u"没有可供练习的句子"_s);
+  EXPECT_EQ(app.practiceMode, 0);
+  app.playScript.sentences = saved;
+
+  router.run(kCmdRandomReading);
+  UntilListening();
+  EXPECT_EQ(app.processes.runningCount(), 1);
+  router.run(kCmdRandomReading);
+  EXPECT_EQ(app.practiceMode, 0);
+  EXPECT_EQ(app.processes.runningCount(), 0);
+  EXPECT_FALSE(timers.isRunning(kTimerRandomPoll));
+  EXPECT_EQ(view.sentence, u""_s);
+  EXPECT_EQ(pane.SentenceRepeatCount, 1);
+}
+
+}  // namespace
+}  // namespace qm
