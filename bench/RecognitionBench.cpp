@@ -75,10 +75,15 @@ using Speech = std::vector<qint16>;
 std::optional<Speech> Record(const QString& cache, const Voice& voice, const QString& word) {
   const QString path = u"%1/%2/%3.wav"_s.arg(cache, QString::fromLatin1(voice.name), word);
   if (!QFile::exists(path)) {
+    // Written aside and renamed, so that another run never reads half a file.
     QDir().mkpath(QFileInfo(path).path());
+    const QString part = u"%1.%2.part"_s.arg(path).arg(QCoreApplication::applicationPid());
     QProcess espeak;
-    espeak.start(u"espeak-ng"_s, {u"-v"_s, QString::fromLatin1(voice.name), u"-w"_s, path, word});
-    if (!espeak.waitForFinished(30000) || espeak.exitCode() != 0) return std::nullopt;
+    espeak.start(u"espeak-ng"_s, {u"-v"_s, QString::fromLatin1(voice.name), u"-w"_s, part, word});
+    if (!espeak.waitForFinished(30000) || espeak.exitCode() != 0 || !QFile::rename(part, path)) {
+      QFile::remove(part);
+      if (!QFile::exists(path)) return std::nullopt;
+    }
   }
   const std::optional<WavSound> sound = ReadWav(path);
   if (!sound) return std::nullopt;
