@@ -70,6 +70,8 @@ class ExportCommands : public QObject {
   bool mp3Running() const { return runner_.mp3Running(); }
   bool pdfRunning() const { return runner_.pdfRunning(); }
   const ConversionRunner& runner() const { return runner_; }
+  // The one runner, for the other exports of the program (dubbing's 导出).
+  ConversionRunner& runner() { return runner_; }
 
  private:
   LessonExportSettings settings() const;

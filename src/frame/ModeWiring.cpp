@@ -15,6 +15,7 @@
 #include "app/CZAZedIzApp.h"
 #include "exercise/TestMode.h"
 #include "exercise/TestPage.h"
+#include "export/ExportCommands.h"
 #include "frame/FrameController.h"
 #include "frame/ModePages.h"
 #include "lexicon/DictionaryLookup.h"
@@ -210,6 +211,7 @@ void MainWindow::WireSentencePractice() {
   pane.lookupMeaning = [this](const QString& word) { return lexicon_->LookupMeaning(word); };
   pane.translateSentence = [this](const QString& sentence) { return lexicon_->TranslateSentence(sentence); };
   sentencePractice_->AddRandomReading(router_, *recognizers_, *vocabularyWriter_);
+  sentencePractice_->SetConverter(lesson_->exports().runner());
 }
 
 void MainWindow::WireStartupSteps() {

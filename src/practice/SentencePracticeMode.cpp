@@ -29,7 +29,6 @@ SentencePracticeMode::SentencePracticeMode(CZAZedIzApp& app, CommandRouter& rout
     if (randomReading_ && randomReading_->OnTimer(id)) return;
     if (dubbing_) dubbing_->OnTimer(id);
   });
-  runner_ = std::make_unique<ConversionRunner>(app_.processes, app_.channel);
   page_ = new SentenceExercisePage(app_.font.face, app_.layoutScaleY);
   pane_ = std::make_unique<SentencePane>(app_, *page_, *timers_);
   pane_->SetPlayer(player_.get());
@@ -45,7 +44,7 @@ SentencePracticeMode::SentencePracticeMode(CZAZedIzApp& app, CommandRouter& rout
   };
   dubbing_->openFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
   dubbing_->startMp3Conversion = [this](const QString& wav, const QString& mp3) {
-    if (!runner_->CheckIdle()) return false;
+    if (!runner_ || !runner_->CheckIdle()) return false;
     ConversionItem item;
     item.source = wav;
     item.output = mp3;

@@ -37,6 +37,9 @@ class SentencePracticeMode : public QObject {
   SentenceExercisePage* page() const { return page_; }
   SentencePane& pane() { return *pane_; }
   Dubbing& dubbing() { return *dubbing_; }
+  // The program's one converter task (the lesson exports' too), so that an
+  // MP3 and a PDF export never run at once; set by the frame.
+  void SetConverter(ConversionRunner& runner) { runner_ = &runner; }
   ConversionRunner& converter() { return *runner_; }
 
   // Random sentence reading on the same pane, once the recognisers exist.
@@ -48,7 +51,7 @@ class SentencePracticeMode : public QObject {
   FrameServices& frame_;
   std::unique_ptr<CVLCPlayer> player_;
   std::unique_ptr<QtTimerHost> timers_;
-  std::unique_ptr<ConversionRunner> runner_;
+  ConversionRunner* runner_ = nullptr;
   SentenceExercisePage* page_ = nullptr;
   std::unique_ptr<SentencePane> pane_;
   std::unique_ptr<Dubbing> dubbing_;

@@ -24,6 +24,8 @@
 #include "TestSwf.h"
 #include "WindowFixture.h"
 #include "app/CZAZedIzApp.h"
+#include "export/ExportCommands.h"
+#include "practice/SentencePracticeMode.h"
 #include "app/CommandTable.h"
 #include "frame/FrameCommandSet.h"
 #include "frame/FrameStatusBar.h"
@@ -83,6 +85,12 @@ TEST_F(MainWindowTest, UpdatePassEnablesOnlyCommandsWithAHandler) {
   ribbon.action(kCmdLyrics)->trigger();
   EXPECT_TRUE(ribbon.action(kCmdLyrics)->isChecked());
   EXPECT_TRUE(ribbon.action(kCmdLyricsFontColour)->isEnabled());
+}
+
+// Dubbing's 导出 and the lesson exports share one converter task, so an MP3
+// and a PDF export never run at once anywhere in the program.
+TEST_F(MainWindowTest, EveryExportGoesThroughOneConverterTask) {
+  EXPECT_EQ(&window_->sentencePractice().converter(), &window_->lessonMode().exports().runner());
 }
 
 TEST_F(MainWindowTest, CheckMarksFollowTheLookAndTheRibbonState) {
