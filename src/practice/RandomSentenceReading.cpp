@@ -80,6 +80,11 @@ void RandomSentenceReading::SetRepeats(const QString& item) {
 }
 
 void RandomSentenceReading::Toggle() {
+  // Stopping is never refused, not even while the next offer is written.
+  if (app_.practiceMode == kPracticeRandomReading) {
+    frame_.StopPractice();
+    return;
+  }
   if (app_.TaskIdle.load() == 0) {
     app_.channel.ShowNotice(1, u"有任务在进行中"_s, 5);
     return;
@@ -89,10 +94,6 @@ void RandomSentenceReading::Toggle() {
     return;
   }
   if (frame_.checkMicrophone && !frame_.checkMicrophone()) return;
-  if (app_.practiceMode == kPracticeRandomReading) {
-    frame_.StopPractice();
-    return;
-  }
   frame_.StopPractice();
   app_.practiceMode = kPracticeRandomReading;
   readingStart_ = 0;

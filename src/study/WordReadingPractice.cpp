@@ -94,17 +94,18 @@ bool WordReadingPractice::PlayerPlaying() const {
 }
 
 void WordReadingPractice::Toggle(const QStringList& currentWordList) {
+  // Stopping is never refused, not even while a word's vocabulary is written.
+  if (app_.practiceMode == kPracticeWordReading) {
+    if (frame_) frame_->StopPractice();
+    view_.ClearReadingBoxes();
+    return;
+  }
   if (app_.TaskIdle.load() == 0) {
     app_.channel.ShowNotice(1, u"有任务在进行中"_s, 5);
     return;
   }
   if (currentWordList.isEmpty()) {
     app_.channel.ShowNotice(1, u"没有可供练习的词汇"_s, 3);
-    return;
-  }
-  if (app_.practiceMode == kPracticeWordReading) {
-    if (frame_) frame_->StopPractice();
-    view_.ClearReadingBoxes();
     return;
   }
   if (frame_ && frame_->checkMicrophone && !frame_->checkMicrophone()) return;

@@ -200,7 +200,9 @@ TEST_F(RandomSentenceReadingTest, RefusalsAndTheSecondPressStop) {
   router.run(kCmdRandomReading);
   UntilListening();
   EXPECT_EQ(app.processes.runningCount(), 1);
+  app.TaskIdle = 0;  // the next offer being written: stopping is still allowed
   router.run(kCmdRandomReading);
+  app.TaskIdle = 1;
   EXPECT_EQ(app.practiceMode, 0);
   EXPECT_EQ(app.processes.runningCount(), 0);
   EXPECT_FALSE(timers.isRunning(kTimerRandomPoll));

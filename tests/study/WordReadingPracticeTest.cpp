@@ -50,6 +50,8 @@ class FakeReadingView final : public WordReadingView {
 
 const QHash<QString, QString> kLexicon{{u"hello"_s, u"HH AH L OW"_s},
                                        {u"apple"_s, u"AE P AH L"_s},
+                                       {u"happy"_s, u"HH AE P IY"_s},
+                                       {u"water"_s, u"W AO T ER"_s},
                                        {u"cat"_s, u"K AE T"_s},
                                        {u"dog"_s, u"D AO G"_s},
                                        {u"zebra"_s, u"Z IY B R AH"_s}};
@@ -138,10 +140,11 @@ class WordReadingPracticeTest : public ::testing::Test {
       app, timers, view, random, stores, recognizers, writer, Sources());
 };
 
-// Four words scoring 100, 75, unscored and 50 end with the average 71; the
-// run starts over with the first word.
+// Four words of four phonemes scoring 100, 75, unscored and 50 end with the
+// average (100 + 75 + 60 + 50) ÷ 4 = 71; the run starts over with the first
+// word.
 TEST_F(WordReadingPracticeTest, EachWordIsScoredAndTheRunAveraged) {
-  wordList = {u"hello"_s, u"apple"_s, u"cat"_s, u"dog"_s};
+  wordList = {u"hello"_s, u"apple"_s, u"happy"_s, u"water"_s};
   ASSERT_TRUE(router.run(kCmdWordReading));
   EXPECT_EQ(app.practiceMode, kPracticeWordReading);
   EXPECT_TRUE(router.isChecked(kCmdWordReading));
@@ -149,31 +152,21 @@ TEST_F(WordReadingPracticeTest, EachWordIsScoredAndTheRunAveraged) {
   ASSERT_EQ(order.size(), 4);
   EXPECT_EQ(view.list, u"1: "_s + order[0] + u"\n2: "_s + order[1] + u"\n3: "_s + order[2] + u"\n4: "_s + order[3] + u"\n"_s);
 
-  // What each word's attempt sounds like: all right, one of four changed,
-  // nothing, two of four right.
-  const QHash<QString, QString> right{{u"hello"_s, u"hh ah l ow"_s}, {u"apple"_s, u"ae p ah l"_s},
-                                      {u"cat"_s, u"k ae t"_s},     {u"dog"_s, u"d ao g"_s}};
-  const QStringList attempts{right[order[0]], right[order[1]], u""_s, right[order[3]]};
-  QStringList expectedLines;
   for (int k = 0; k < 4; ++k) {
     UntilListening();
     EXPECT_EQ(view.highlighted.last(), u"%1:"_s.arg(k) + order[k]);
-    EXPECT_EQ(writer.ExpectedPhonemes.join(u' '), right[order[k]]);
-    QStringList heard = attempts[k].split(u' ', Qt::SkipEmptyParts);
-    if (k == 1) heard[0] = u"zz"_s;  // one of four wrong
-    if (k == 3) heard = heard.mid(0, 2);
+    QStringList heard = kLexicon.value(order[k]).toLower().split(u' ');
+    EXPECT_EQ(writer.ExpectedPhonemes, heard);
+    if (k == 1) heard[0] = u"zz"_s;          // three of four: 75
+    if (k == 2) heard.clear();               // nothing heard: unscored
+    if (k == 3) heard = heard.mid(0, 2);     // two of four: 50
     Say(heard.join(u' '));
   }
-  const int second = right[order[1]].split(u' ').size();
-  const int fourth = right[order[3]].split(u' ').size();
-  const int scores[] = {100, (second - 1) * 100 / second, 60, 2 * 100 / fourth};
-  const QString expected = u"Scores : 100分\nScores : %1分\nScores : 不计分\nScores : %2分\n"_s.arg(scores[1]).arg(scores[3]);
-  EXPECT_EQ(view.results, expected);
+  EXPECT_EQ(view.results, u"Scores : 100分\nScores : 75分\nScores : 不计分\nScores : 50分\n"_s);
   UntilListening();  // the run starts over
   EXPECT_EQ(practice->readingIndex(), 0);
   EXPECT_EQ(view.highlightResets, 1);
-  const int average = (scores[0] + scores[1] + scores[2] + scores[3]) / 4;
-  EXPECT_TRUE(stores.StudyLogText().contains(u"【朗读】共4题，得分:%1分，"_s.arg(average))) << stores.StudyLogText().toStdString();
+  EXPECT_TRUE(stores.StudyLogText().contains(u"【朗读】共4题，得分:71分，"_s)) << stores.StudyLogText().toStdString();
 }
 
 TEST_F(WordReadingPracticeTest, ThreeUnusableAttemptsMoveOnUnscored) {
@@ -256,7 +249,9 @@ TEST_F(WordReadingPracticeTest, PressedAgainItStopsWithoutARecognizerLeft) {
   router.run(kCmdWordReading);
   UntilListening();
   EXPECT_EQ(registry.runningCount(), 2);
+  app.TaskIdle = 0;  // a word's vocabulary being written: stopping is still allowed
   router.run(kCmdWordReading);
+  app.TaskIdle = 1;
   EXPECT_EQ(app.practiceMode, 0);
   EXPECT_EQ(registry.runningCount(), 0);
   EXPECT_EQ(view.list, u""_s);

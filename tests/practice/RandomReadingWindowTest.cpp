@@ -1,0 +1,94 @@
+// Random sentence reading end to end in the real window on an X server: the
+// sample lesson open, 口语 chosen, the real recogniser hears an espeak-ng
+// recording of the offered sentence through the file input, the sentence
+// plays from the lesson and the next one is offered.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QTextEdit>
+
+#include "LessonFixture.h"
+#include "WindowFixture.h"
+#include "app/CommandRouter.h"
+#include "frame/FrameController.h"
+#include "platform/MediaPlayer.h"
+#include "player/LessonMode.h"
+#include "practice/RandomSentenceReading.h"
+#include "practice/SentenceExercisePage.h"
+#include "practice/SentencePracticeMode.h"
+
+namespace qm::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class RandomReadingWindowTest : public WindowFixture {
+ protected:
+  void PrepareFolder() override {
+    media_ = MakeLesson(folder_);
+    ASSERT_FALSE(media_.isEmpty()) << "ffmpeg made no lesson";
+    // The built program's recogniser, model and pronunciations.
+    const QString built = QStringLiteral(QM_PROGRAM_DIR "/");
+    for (const QString& relative : {u"AppData/Tools/qmasr"_s, u"AppData/Tools/model"_s,
+                                    u"AppData/Tools/PhonemesDictFile.data"_s, u"AppData/Common/word.dict"_s}) {
+      const QString target = folder_.file(relative);
+      QDir().mkpath(QFileInfo(target).absolutePath());
+      QFile::remove(target);
+      ASSERT_TRUE(QFile::link(QFileInfo(built + relative).canonicalFilePath(), target)) << relative.toStdString();
+    }
+    const QString wav = folder_.file(u"said.wav"_s);
+    QProcess espeak;
+    // Said twice, two seconds apart: a loaded machine that misses the first
+    // still hears the second.
+    espeak.start(u"espeak-ng"_s, {u"-m"_s, u"-v"_s, u"en-us"_s, u"-w"_s, wav,
+                                  u"<speak>Good morning, class.<break time=\"2s\"/>Good morning, class.</speak>"_s});
+    ASSERT_TRUE(espeak.waitForFinished(kRealComponentWaitMs) && espeak.exitCode() == 0);
+    qputenv("QM_AUDIO_INPUT", (u"file:"_s + wav).toUtf8());
+  }
+  void TearDown() override {
+    qunsetenv("QM_AUDIO_INPUT");
+    WindowFixture::TearDown();
+  }
+  QString media_;
+};
+
+TEST_F(RandomReadingWindowTest, TheSentenceReadIsPlayedAndTheNextOffered) {
+  StartUp();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  ASSERT_TRUE(window_->lessonMode().OpenLesson(media_));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return app_.VocabReady == 1 && app_.playScript.sentences.fgnSentences.size() == 2; },
+                              kRealComponentWaitMs));
+  ASSERT_TRUE(window_->ChooseModeCategory(7));
+  MediaPlayer* player = window_->controller().players.sentencePractice;
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player->IsPaused() || (player->IsPlaying() && player->GetTime() > 400); },
+                              kRealComponentWaitMs));
+  if (player->IsPlaying()) player->Pause();
+
+  QTextEdit* sentences = window_->sentencePractice().page()->sentenceBox();
+  ASSERT_TRUE(window_->router().run(kCmdRandomReading));
+  ASSERT_EQ(app_.practiceMode, kPracticeRandomReading);
+  // Two sentences: one offered at a time.
+  EXPECT_EQ(sentences->toPlainText().trimmed(), u"1. Good morning, class."_s);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player->IsPlaying(); }, 3 * kRealComponentWaitMs))
+      << "the sentence read is played from the lesson; notice: "
+      << app_.channel.PeekNotice().value_or(Notice{}).text.toStdString() << ", running: " << app_.processes.runningCount()
+      << ", highlighted: " << sentences->toPlainText().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sentences->toPlainText().trimmed() == u"1. Sit down, please."_s; },
+                              3 * kRealComponentWaitMs))
+      << sentences->toPlainText().toStdString();
+  // The player takes the pause a moment later.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !player->IsPlaying(); }, kRealComponentWaitMs)) << "paused once it was played";
+
+  ASSERT_TRUE(window_->router().run(kCmdRandomReading));
+  EXPECT_EQ(app_.practiceMode, 0);
+  EXPECT_EQ(app_.processes.runningCount(), 0) << "no recogniser outlives the practice";
+}
+
+}  // namespace
+}  // namespace qm::test
