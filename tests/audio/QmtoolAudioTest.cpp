@@ -11,30 +11,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "ToolRun.h"
 #include "audio/WavFile.h"
 
 namespace qm {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct ToolRun {
-  int exitCode = -1;
-  QString out, err;
-};
+using test::RunTool;
+using test::ToolRun;
 
 ToolRun RunQmtool(const QStringList& args, const QString& audioInput = {}) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  if (!audioInput.isEmpty()) env.insert(u"QM_AUDIO_INPUT"_s, audioInput);
-  process.setProcessEnvironment(env);
-  process.start(QStringLiteral(QM_TOOLS_DIR) + u"/qmtool"_s, args);
-  ToolRun run;
-  if (!process.waitForFinished(60000)) return run;
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
+  QProcessEnvironment extra;
+  if (!audioInput.isEmpty()) extra.insert(u"QM_AUDIO_INPUT"_s, audioInput);
+  return RunTool(u"qmtool"_s, args, extra);
 }
 
 TEST(QmtoolRecord, RecordsTheFileInputIntoAWholeFile) {

@@ -16,6 +16,7 @@
 #include "ManualTimerHost.h"
 #include "QtPrinters.h"
 #include "RecordingView.h"
+#include "SpokenWav.h"
 #include "TestProgramFolder.h"
 #include "app/CZAZedIzApp.h"
 #include "app/CommandRouter.h"
@@ -57,11 +58,7 @@ class RandomSentenceReadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    QFile script(dir.filePath(u"qmasr"_s));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec sleep 600\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(test::WriteStandInRecognizer(dir.filePath(u"qmasr"_s)));
     ScriptSentences& s = app.playScript.sentences;
     s.fgnSentences = {u"Good morning."_s, u"How are you?"_s, u"Sit down."_s, u"I am 7."_s};
     for (int i = 0; i < 4; ++i) {

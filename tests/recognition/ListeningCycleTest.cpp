@@ -14,6 +14,7 @@
 
 #include "ManualTimerHost.h"
 #include "QtPrinters.h"
+#include "SpokenWav.h"
 #include "platform/ProcessRegistry.h"
 #include "recognition/ListeningCycle.h"
 #include "recognition/Recognizers.h"
@@ -38,11 +39,7 @@ class ListeningCycleTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     const QString program = dir_.filePath(u"qmasr"_s);
-    QFile script(program);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec sleep 600\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(test::WriteStandInRecognizer(program));
     files_.program = program;
   }
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "QtPrinters.h"
+#include "SpokenWav.h"
 #include "Waits.h"
 #include "app/AppPaths.h"
 #include "app/CZAZedIzApp.h"
@@ -27,6 +28,7 @@
 #include "recognition/VocabularyWriter.h"
 
 using namespace Qt::StringLiterals;
+using qm::test::WriteSpokenWav;
 
 namespace qm {
 namespace {
@@ -34,25 +36,6 @@ namespace {
 constexpr int kRate = 16000;
 constexpr int kReady = 66;
 constexpr int kPoll = 67;
-
-// espeak-ng's recording of the text, 16 kHz mono, silence around it.
-bool WriteSpokenWav(const QString& path, const QString& text) {
-  const QString raw = path + u".raw.wav"_s;
-  QProcess espeak;
-  espeak.start(u"espeak-ng"_s, {u"-v"_s, u"en-us"_s, u"-w"_s, raw, text});
-  if (!espeak.waitForFinished(test::kRealComponentWaitMs) || espeak.exitCode() != 0) return false;
-  const std::optional<WavSound> spoken = ReadWav(raw);
-  if (!spoken) return false;
-  const WavSound sound = ConvertSound(*spoken, kRate, 1);
-  std::vector<qint16> padded(kRate / 2, 0);
-  padded.insert(padded.end(), sound.samples.begin(), sound.samples.end());
-  padded.insert(padded.end(), kRate / 2, 0);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(WavHeader(kRate, 1, quint32(padded.size() * 2)));
-  file.write(reinterpret_cast<const char*>(padded.data()), qint64(padded.size() * 2));
-  return file.error() == QFileDevice::NoError;
-}
 
 bool WriteSilentWav(const QString& path, int seconds) {
   QFile file(path);

@@ -15,6 +15,7 @@
 #include "ManualTimerHost.h"
 #include "QtPrinters.h"
 #include "RecordingView.h"
+#include "SpokenWav.h"
 #include "TestProgramFolder.h"
 #include "app/CZAZedIzApp.h"
 #include "app/CommandRouter.h"
@@ -60,11 +61,7 @@ class WordReadingPracticeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    QFile script(dir.filePath(u"qmasr"_s));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec sleep 600\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(test::WriteStandInRecognizer(dir.filePath(u"qmasr"_s)));
     timers.setHandler([this](int id) { practice->OnTimer(id); });
     frame.setListeningState = [this](bool on) { listening.append(on); };
     frame.checkMicrophone = [this] { return microphone; };

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "SpokenWav.h"
 #include "ToolRun.h"
 #include "Waits.h"
 #include "audio/WavFile.h"
@@ -21,18 +22,7 @@ const QString kProgramDir = QStringLiteral(QM_PROGRAM_DIR);
 
 // espeak-ng's recording of the text at the rate and channel count asked for.
 bool Record(const QString& path, const QString& voice, const QString& text, int rate, int channels) {
-  const QString raw = path + u".espeak.wav"_s;
-  QProcess espeak;
-  espeak.start(u"espeak-ng"_s, {u"-v"_s, voice, u"-w"_s, raw, text});
-  if (!espeak.waitForFinished(kRealComponentWaitMs) || espeak.exitCode() != 0) return false;
-  const std::optional<WavSound> spoken = ReadWav(raw);
-  if (!spoken) return false;
-  const WavSound sound = ConvertSound(*spoken, rate, channels);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(WavHeader(rate, channels, quint32(sound.samples.size() * 2)));
-  file.write(reinterpret_cast<const char*>(sound.samples.data()), qint64(sound.samples.size() * 2));
-  return file.error() == QFileDevice::NoError;
+  return WriteSpokenWav(path, text, voice, rate, channels, 0);
 }
 
 ToolRun Speech(const QStringList& args) {
