@@ -37,6 +37,7 @@ class MachineReadingPage;
 class SystemRandom;
 class WordDrills;
 class WordPracticePage;
+class AuthoringPage;
 class WordReadingPractice;
 class Recognizers;
 class VocabularyWriter;
@@ -76,6 +77,7 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   MachineReadingPage& machineReadingPage() { return *machineReadingPage_; }
   WordDrills& wordDrills() { return *wordDrills_; }
   WordPracticePage& wordPracticePage() { return *wordPracticePage_; }
+  AuthoringPage& authoringPage() { return *authoringPage_; }
   WordReadingPractice& wordReading() { return *wordReading_; }
   SentencePracticeMode& sentencePractice() { return *sentencePractice_; }
 
@@ -168,6 +170,7 @@ class MainWindow final : public QMainWindow, public FrameView, public VoiceCombo
   std::unique_ptr<QtTimerHost> machineReadingTimers_;
   std::unique_ptr<MachineReading> machineReading_;
   WordPracticePage* wordPracticePage_ = nullptr;  // owned by the pages
+  AuthoringPage* authoringPage_ = nullptr;        // owned by the pages
   std::unique_ptr<QtTimerHost> wordDrillTimers_;
   std::unique_ptr<SystemRandom> drillRandom_;
   std::unique_ptr<WordDrills> wordDrills_;

@@ -28,6 +28,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Random.h"
 #include "platform/TimerHost.h"
+#include "player/AuthoringPage.h"
 #include "player/CVLCPlayer.h"
 #include "player/LessonMode.h"
 #include "player/LessonPage.h"
@@ -131,6 +132,20 @@ void MainWindow::WireModes() {
   testPage->mode().windowLines = [this] { return wordList_->words().wordText().split(u'\n'); };
   testPage->session().lookUpSelection = [this](const QString& text) { dictionary_->LookUpSelection(text); };
   WireWordDrills();
+
+  // 制作字幕 has no ribbon category: the lesson menu opens it on the chosen
+  // lesson (else the open one).
+  authoringPage_ = new AuthoringPage(app_);
+  pages_->SetPage(8, authoringPage_);
+  router_.setCommand(kCmdMakeSubtitles, [this] {
+    controller_->StopPractice();
+    if (MediaPlayer* lesson = controller_->players.lesson; lesson && lesson->IsPlaying()) lesson->Pause();
+    app_.AppMode = 8;
+    pages_->ShowMode(8);
+    const QStringList chosen = lesson_->page()->SelectedFilePaths();
+    const QString medium = chosen.isEmpty() ? app_.currentMediaPath : chosen.first();
+    if (!medium.isEmpty()) authoringPage_->authoring().OpenMedium(medium);
+  });
 
   // "最近使用的文档" opens a lesson as a click in the library tree does.
   controller_->openLesson = [this](const QString& path) {

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "app/CommandRouter.h"
+#include "player/AuthoringPage.h"
 #include "player/LessonLibrary.h"
 #include "script/FileKinds.h"
 
@@ -442,6 +443,7 @@ void LessonPage::ShowTreeMenu(const QPoint& position) {
                                                       {33005, u"导出PDF(英语)(带词汇注解)"}};
     for (const auto& [id, caption] : texts) add(exports, id, QString::fromUtf16(caption));
     add(&menu, 33000, QStringLiteral("导出MP3音频"));
+    add(&menu, kCmdMakeSubtitles, QStringLiteral("制作字幕"));
     menu.addSeparator();
     add(&menu, kCmdAddFavourite, QStringLiteral("加入收藏夹"));
   }
