@@ -107,6 +107,8 @@ void MainWindow::WireModes() {
   pages_->SetPage(3, wordList_->page());
   // The lesson's words: analysed after each script, jumped by, listed per line.
   lesson_->scriptLoaded = [this] { wordList_->words().StartVocabularyExtraction(); };
+  lesson_->lessonWords = [this] { return wordList_->words().foundWords(); };
+  lesson_->lookupMeaning = [this](const QString& word) { return lexicon_->LookupMeaning(word); };
   wordList_->words().hooks.newWordFlagsChanged = [this](const std::vector<bool>& flags) {
     lesson_->loop().SetNewWordFlags(flags);
   };

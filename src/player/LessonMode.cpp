@@ -268,11 +268,39 @@ void LessonMode::ShowSubtitleChoice() {
   if (!file.isEmpty()) player_->SetSubtitleFile(file);
 }
 
+// 使用带注释字幕: the lesson's words need the vocabulary analysis first.
+void LessonMode::UseMarkedSubtitles() {
+  if (app_.VocabReady == 0) {
+    app_.channel.ShowNotice(1, QStringLiteral("词汇解析没有完成，请稍后再操作。"), 5);
+    return;
+  }
+  app_.channel.PostFrameCommand(QStringLiteral("CreateMarkedAssForMedia:"));
+}
+
+// The annotated file takes a lesson's lines and words in well under a
+// second, so it is written here and handed to the player at once.
+void LessonMode::WriteMarkedSubtitles() {
+  const QStringList words = lessonWords ? lessonWords() : QStringList();
+  const QStringList vocabulary = BuildScriptVocabulary(app_.playScript.fgnTexts(), words);
+  const bool written = WriteAnnotatedSubtitles(
+      app_.paths.mediaBothMeAss, app_.playScript, loop_->subtitleOffset(), vocabulary,
+      [this](const QString& word) { return lookupMeaning ? lookupMeaning(word) : QString(); },
+      QDateTime::currentDateTime(), LoadProgramConfig(app_.paths.configFile).homePage);
+  if (!written) {
+    app_.channel.ShowNotice(1, QStringLiteral("带注释字幕写入失败"), 3);
+    return;
+  }
+  player_->SetSubtitleFile(app_.paths.mediaBothMeAss);
+}
+
 void LessonMode::RegisterCommands() {
   const auto hasMedium = [this] { return !app_.currentMediaPath.isEmpty(); };
   const auto scriptLoaded = [this] { return loop_->scriptLoaded(); };
   router_.setCommand(kCmdLoadSubtitle, [this] { LoadSubtitleFile(); }, hasMedium);
   router_.setCommand(kCmdCloseSubtitle, [this] { player_->SetSubtitleFile(app_.paths.blankAss); }, hasMedium);
+  router_.setCommand(kCmdMarkedSubtitles, [this] { UseMarkedSubtitles(); }, scriptLoaded);
+  frame_.frameCommands.setHandler(QStringLiteral("CreateMarkedAssForMedia:"),
+                                  [this](const QString&) { WriteMarkedSubtitles(); });
   router_.setCommand(kCmdCompactMode, [this] { frame_.SetCompactMode(!frame_.compactMode()); },
                      [this] { return !player_->IsFullscreen(); }, [this] { return frame_.compactMode(); });
   for (int k = 0; k < 3; ++k) {

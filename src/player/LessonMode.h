@@ -69,6 +69,10 @@ class LessonMode : public QObject {
 
   // Runs after a lesson's script is loaded (the word list analyses its words).
   std::function<void()> scriptLoaded;
+  // The annotated subtitles: the lesson's words of the pupil's vocabulary
+  // and a word's meaning.
+  std::function<QStringList()> lessonWords;
+  std::function<QString(const QString& word)> lookupMeaning;
   LessonTextAdapter& textView() { return *textView_; }
 
   // The Flash pane, null until the first Flash lesson.
@@ -91,6 +95,8 @@ class LessonMode : public QObject {
   void WriteProgramSubtitles(int offsetMs);
   void ShowSubtitleChoice();
   void LoadSubtitleFile();
+  void UseMarkedSubtitles();
+  void WriteMarkedSubtitles();
   void SetSubtitleColour(const QString& colourName);
   void SetLanguageOrder(const QString& order);
   // Menu 416 of the video area and the word panel.

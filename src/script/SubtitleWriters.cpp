@@ -9,6 +9,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/StringOps.h"
+#include "platform/TextCodec.h"
 #include "platform/TextChannel.h"
 #include "platform/TextFile.h"
 #include "script/PlayScript.h"
@@ -252,6 +253,135 @@ bool WriteLrcFile(const QString& path, const PlayScript& script, const DocumentS
   }
   text += u'\n' + StarLine() + UsageWarning() + StarLine();
   return WriteWholeFile(path, JoinCp936Lines(text.chopped(1).split(u'\n')));
+}
+
+}  // namespace qm
+
+namespace qm {
+
+namespace {
+
+const QString kAnnotationClose = u"{\\c&HFFFFFFFF&}{\\b0}"_s;
+const QString kWatermarkColour = u"{\\c&H0000BFFF&}"_s;
+
+bool IsPhrase(const QString& entry) { return entry.indexOf(u' ', 1) > 0; }
+
+// The lesson text as the vocabulary is looked for in it: lower case,
+// punctuation as spaces, single spaces, a space at each end.
+QString NormalisedScriptText(const QStringList& englishTexts) {
+  QString text;
+  for (const QString& line : englishTexts) text += line + u'\n';
+  text = text.toLower();
+  for (QChar& c : text)
+    if (c.isPunct() && c != u'\'' && c != u'-') c = u' ';
+  return u' ' + text.simplified() + u' ';
+}
+
+QString WatermarkEvent(std::int64_t start, std::int64_t end, const QString& position, const QString& address,
+                       const QString& tail) {
+  return EventLine(start, end, u" "_s + position + kWatermarkColour + u"启明软件\\N"_s + address + u' ' +
+                                   kAnnotationClose.left(kAnnotationClose.indexOf(u'}') + 1) + tail);
+}
+
+}  // namespace
+
+KeywordTags AssKeywordTags() {
+  return {u"{\\c&H0000BFFF&}{\\b1}"_s, u"{\\c&H007FFF00&}{\\b1}"_s, kAnnotationClose};
+}
+
+KeywordTags HtmlKeywordTags() {
+  return {u"<font color=\"Maroon\"><b> "_s, u"<font color=\"DarkBlue\"><b> "_s, u" </b></font>"_s};
+}
+
+QStringList BuildScriptVocabulary(const QStringList& englishTexts, const QStringList& candidateWords,
+                                  const std::function<bool(int percent)>& progress) {
+  const QString text = NormalisedScriptText(englishTexts);
+  QStringList vocabulary;
+  for (qsizetype k = 0; k < candidateWords.size(); ++k) {
+    const QString& w = candidateWords[k];
+    if (w.size() > 3 && text.contains(u' ' + w.toLower() + u' ')) vocabulary.append(w);
+    if (progress && !progress(int((k + 1) * 100 / candidateWords.size()))) break;
+  }
+  return vocabulary;
+}
+
+QString MarkKeywords(const QString& line, const QStringList& vocabulary, const KeywordTags& tags, QStringList* marked) {
+  QString h = u' ' + line + u' ';
+  QString e = line;
+  for (QChar& c : e)
+    if (QStringView(u".,!?\"':").contains(c)) c = u' ';
+  e = u' ' + e.toLower() + u' ';
+  QList<std::pair<QString, QString>> found;  // the marked text and its entry
+  for (const QString& w : vocabulary) {
+    const QString k = u' ' + w.toLower() + u' ';
+    const qsizetype p = e.indexOf(k);
+    if (p < 0 || p + k.size() > h.size()) continue;
+    const QString s = h.mid(p, k.size());
+    const QString& open = IsPhrase(w) ? tags.phrase : tags.word;
+    const QString markedText = s.front() + open + s.mid(1, s.size() - 2) + tags.close + s.back();
+    h.replace(s, markedText);
+    // The same change in the search copy keeps its places those of the line;
+    // the entry's letters are blotted out there, so neither it nor a word of
+    // it (inside the page's space-padded tags) is matched again.
+    e.replace(k, u' ' + open.toLower() + QString(w.size(), QChar(1)) + tags.close.toLower() + u' ');
+    found.append({markedText.mid(1, markedText.size() - 2), w});
+  }
+  if (marked) {
+    // Tags only ever go in, so the order of the marks in the line is the
+    // order of their first places in the finished line.
+    std::stable_sort(found.begin(), found.end(),
+                     [&h](const auto& a, const auto& b) { return h.indexOf(a.first) < h.indexOf(b.first); });
+    marked->clear();
+    for (const auto& entry : found) marked->append(entry.second);
+  }
+  return h.trimmed();
+}
+
+QString AnnotationEntry(const QString& entry, const QString& meaning) {
+  if (Cp936Length(meaning) <= 1) return {};
+  const QString open = IsPhrase(entry) ? u"{\\c&H007FFF00&}{\\b1}"_s : u"{\\c&H0000BFFF&}{\\b1}"_s;
+  return open + entry + u':' + kAnnotationClose + meaning + u' ';
+}
+
+bool WriteAnnotatedSubtitles(const QString& path, const PlayScript& script, std::int32_t offset,
+                             const QStringList& vocabulary,
+                             const std::function<QString(const QString& entry)>& lookupMeaning, const QDateTime& now,
+                             const QString& publisherAddress) {
+  QStringList lines{u"[Script Info]"_s,    u"Title:启明小学英语学习软件生成字幕"_s, u"Original Script:互联网"_s,
+                    u"Synch Point:1"_s,    u"ScriptType:v4.00+"_s,                 u"Collisions:Normal"_s,
+                    u"Timer:100.0000"_s,   QString(),                              u"[V4+ Styles]"_s};
+  lines << kStyleFormat << AssStyleLine(u"White"_s, u"22"_s).replace(u",100,100,0,0,"_s, u",100,100,0,0.00,"_s)
+        << QString();
+  lines += kEventsHeader;
+  const int second = now.time().second();
+  const QString x = second % 4 == 1 ? u"40"_s : second % 4 == 2 ? u"200"_s : u"340"_s;
+  lines << WatermarkEvent(0, 12000, u"{\\pos(%1,50)}"_s.arg(x), publisherAddress, u" "_s);
+  const QString separator = u"\\N{\\c&HFFFFFFFF&}{\\b0}{\\fs16}"_s + QString(94, u'-') + u"\\N"_s;
+  for (int i = 0; i < script.count(); ++i) {
+    const std::int64_t start = std::int64_t{script.starttime(i)} + offset;
+    const std::int64_t end = std::int64_t{script.endtime(i)} + offset;
+    QString english = script.fgnText(i);
+    QString chinese = script.chnText(i);
+    for (QString* text : {&english, &chinese}) {
+      RemoveAll(*text, u"\\N");
+      text->remove(u'\n');
+      text->remove(u'\r');
+    }
+    QStringList marked;
+    QString event = MarkKeywords(english, vocabulary, AssKeywordTags(), &marked) + u"\\N"_s + chinese;
+    if (!marked.isEmpty()) {
+      event += separator;
+      for (const QString& entry : marked) event += AnnotationEntry(entry, lookupMeaning ? lookupMeaning(entry.trimmed()) : QString());
+    }
+    lines << EventLine(start, end, event);
+    if (i == script.count() / 2) {
+      const bool odd = second % 2 == 1;
+      lines << WatermarkEvent(script.starttime(i), std::int64_t{script.endtime(i)} + 10000,
+                              odd ? u"{\\pos(40,40)}"_s : u"{\\pos(340,35)}"_s, publisherAddress,
+                              odd ? u" "_s : u"  "_s);
+    }
+  }
+  return WriteFileAtomically(path, Utf8Lines(lines));
 }
 
 }  // namespace qm

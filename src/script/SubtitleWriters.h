@@ -13,13 +13,14 @@
 // before it is never shown.
 //
 // The annotated file (MediaBothME.ass, AppPaths::mediaBothMeAss) keeps its
-// one fixed name and is not written here: it needs the lesson vocabulary.
+// one fixed name; its vocabulary comes from the caller.
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 namespace qm {
 
@@ -90,6 +91,44 @@ class ProgramSubtitleWriter {
   QStringList stale_;              // files of earlier calls still to delete
   int calls_ = 0;
 };
+
+// The annotated subtitles (AppPaths::mediaBothMeAss): the lesson's words of
+// the pupil's vocabulary marked in each English line and explained under it.
+
+// The tags that mark a word and a phrase (an entry with a space after its
+// first character) and close either: the player's colours, or the PDF page's.
+struct KeywordTags {
+  QString word;
+  QString phrase;
+  QString close;
+};
+KeywordTags AssKeywordTags();
+KeywordTags HtmlKeywordTags();
+
+// The entries of candidateWords (in their order) that the lesson's English
+// texts hold as whole words and that are longer than three characters.
+// progress gets the percentage after each entry and returns false to cancel
+// (the list found so far is returned).
+QStringList BuildScriptVocabulary(const QStringList& englishTexts, const QStringList& candidateWords,
+                                  const std::function<bool(int percent)>& progress = {});
+
+// The line with each vocabulary entry it holds as a whole word marked, as
+// spelled in the line; marked gets the entries marked, in the order their
+// tags open.
+QString MarkKeywords(const QString& line, const QStringList& vocabulary, const KeywordTags& tags,
+                     QStringList* marked = nullptr);
+
+// "entry:" in the entry's colour and its meaning, then a space; empty when
+// the meaning is no more than one byte.
+QString AnnotationEntry(const QString& entry, const QString& meaning);
+
+// Writes the annotated file (UTF-8): the watermark events at the start and
+// in the middle, and for each line its marked English, its Chinese and the
+// notes of its marked entries. False when the file cannot be written.
+bool WriteAnnotatedSubtitles(const QString& path, const PlayScript& script, std::int32_t offset,
+                             const QStringList& vocabulary,
+                             const std::function<QString(const QString& entry)>& lookupMeaning,
+                             const QDateTime& now, const QString& publisherAddress);
 
 // The medium's path with the extension of its file name replaced by
 // ".mysub" (a file name without one gets ".mysub" added).

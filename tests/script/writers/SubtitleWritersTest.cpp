@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -429,6 +430,95 @@ TEST_F(LrcFileTest, ReadsBackAsTheEnglishLinesEndingAtTheNextStart) {
 TEST_F(LrcFileTest, UnwritablePathIsReported) {
   const PlayScript script = ScriptOf({{1500, 3000, u"Hello there"_s, u"你好"_s}}, u"/lessons/Unit 1.srt"_s);
   EXPECT_FALSE(WriteLrcFile(Blocked(folder_, u"Unit 1.lrc"_s), script, stamp_));
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST(AnnotatedSubtitlesTest, TheVocabularyIsTheLessonsWholeWordsLongerThanThree) {
+  const QStringList texts{u"Good morning, class!"_s, u"I like ice cream."_s, u"The classroom is big."_s};
+  QList<int> percents;
+  EXPECT_EQ(BuildScriptVocabulary(texts, {u"class"_s, u"ice cream"_s, u"big"_s, u"room"_s, u"morning"_s},
+                                  [&](int percent) {
+                                    percents.append(percent);
+                                    return true;
+                                  }),
+            (QStringList{u"class"_s, u"ice cream"_s, u"morning"_s}));
+  EXPECT_EQ(percents, (QList<int>{20, 40, 60, 80, 100}));
+  // Cancelled after the second entry.
+  EXPECT_EQ(BuildScriptVocabulary(texts, {u"class"_s, u"ice cream"_s, u"morning"_s},
+                                  [](int percent) { return percent < 66; }),
+            (QStringList{u"class"_s, u"ice cream"_s}));
+}
+
+struct MarkCase {
+  const char* name;
+  QString line;
+  QStringList vocabulary;
+  QString marked;
+  QStringList entries;
+};
+
+class MarkKeywordsTest : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(MarkKeywordsTest, WordsAndPhrasesAsSpelledInTheLine) {
+  const MarkCase& c = GetParam();
+  QStringList entries;
+  EXPECT_EQ(MarkKeywords(c.line, c.vocabulary, HtmlKeywordTags(), &entries), c.marked);
+  EXPECT_EQ(entries, c.entries);
+}
+
+const QString W = u"<font color=\"Maroon\"><b> "_s;
+const QString P = u"<font color=\"DarkBlue\"><b> "_s;
+const QString E = u" </b></font>"_s;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MarkKeywordsTest,
+    testing::Values(
+        MarkCase{"WordAtTheStart", u"Apple, please."_s, {u"apple"_s}, W + u"Apple"_s + E + u", please."_s, {u"apple"_s}},
+        MarkCase{"WordAtTheEnd", u"I like the garden."_s, {u"garden"_s}, u"I like the "_s + W + u"garden"_s + E + u"."_s,
+                 {u"garden"_s}},
+        // The phrase goes first in the list; its words are not marked again.
+        MarkCase{"PhraseBeforeItsWord", u"Ice cream is cold."_s, {u"ice cream"_s, u"cream"_s, u"cold"_s},
+                 P + u"Ice cream"_s + E + u" is "_s + W + u"cold"_s + E + u"."_s, {u"ice cream"_s, u"cold"_s}},
+        // Marked in list order, reported in line order.
+        MarkCase{"ReportedInLineOrder", u"Sit down, class."_s, {u"class"_s, u"down"_s},
+                 u"Sit "_s + W + u"down"_s + E + u", "_s + W + u"class"_s + E + u"."_s, {u"down"_s, u"class"_s}},
+        MarkCase{"NotInsideAWord", u"The classroom."_s, {u"class"_s}, u"The classroom."_s, {}}),
+    [](const testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
+
+TEST(AnnotatedSubtitlesTest, TheFileMarksExplainsAndCarriesTheWatermarks) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const PlayScript script =
+      ScriptOf({{1000, 3000, u"Good morning, class."_s, u"同学们早上好。"_s}, {4000, 6000, u"Sit down."_s, u"坐下。"_s}});
+  const QString path = dir.filePath(u"MediaBothME.ass"_s);
+  ASSERT_TRUE(WriteAnnotatedSubtitles(path, script, 500, {u"class"_s, u"down"_s},
+                                      [](const QString& w) { return w == u"class"_s ? u"n. 班级"_s : u"x"_s; },
+                                      QDateTime(QDate(2026, 12, 14), QTime(9, 0, 5)), u"www.qm.example"_s));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.startsWith(u"[Script Info]\r\nTitle:启明小学英语学习软件生成字幕\r\n"_s)) << text.left(80).toStdString();
+  EXPECT_TRUE(text.contains(u",100,100,0,0.00,1,1,0,2,5,5,5,134"_s));
+  EXPECT_TRUE(text.contains(u"Style: Default,微软雅黑,22,&H00FFFFFF,"_s));
+  // Second 5: 5 mod 4 is 1, so x is 40; odd, so the middle mark sits at (40,40).
+  EXPECT_TRUE(text.contains(u"Dialogue: 0,0:00:00.00,0:00:12.00,*Default,NTP,0000,0000,0000,, {\\pos(40,50)}"
+                            u"{\\c&H0000BFFF&}启明软件\\Nwww.qm.example {\\c&HFFFFFFFF&} "_s));
+  EXPECT_TRUE(text.contains(u"Dialogue: 0,0:00:01.50,0:00:03.50,*Default,NTP,0000,0000,0000,,Good morning, "
+                            u"{\\c&H0000BFFF&}{\\b1}class{\\c&HFFFFFFFF&}{\\b0}.\\N同学们早上好。\\N{\\c&HFFFFFFFF&}{\\b0}{\\fs16}"_s +
+                            QString(94, u'-') + u"\\N{\\c&H0000BFFF&}{\\b1}class:{\\c&HFFFFFFFF&}{\\b0}n. 班级 \r\n"_s))
+      << text.toStdString();
+  // "down" has a one-byte meaning: marked, but no note.
+  EXPECT_TRUE(text.contains(u"{\\b1}down{\\c&HFFFFFFFF&}{\\b0}.\\N坐下。\\N{\\c&HFFFFFFFF&}{\\b0}{\\fs16}"_s + QString(94, u'-') +
+                            u"\\N\r\n"_s));
+  EXPECT_TRUE(text.contains(u"Dialogue: 0,0:00:04.00,0:00:16.00,*Default,NTP,0000,0000,0000,, {\\pos(40,40)}"_s))
+      << "the middle mark: the line's stored times, ten seconds more";
 }
 
 }  // namespace
