@@ -219,6 +219,9 @@ void FrameController::OpenForPractice(MediaPlayer* player) {
 }
 
 void FrameController::StopPractice() {
+  // A practice that starts within 200 ms of its page being chosen plays the
+  // lesson itself: the pending pause must not land on its player.
+  timers_.stop(kTimerPausePracticePlayers);
   for (const auto& step : listeningOffSteps)
     if (step) step();
   timers_.stop(kTimerMicrophoneMeter);

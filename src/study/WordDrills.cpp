@@ -111,9 +111,14 @@ void WordDrills::FollowWordList(const QStringList& currentWordList) {
     if (!entry.contains(u' ')) practiceWords_.append(entry);
 }
 
-void WordDrills::SetRepeats(const QString& item) { repeats_ = DictationRepeatsOfItem(item); }
+// Both are settings of the pupil's (the combos show them at start-up).
+void WordDrills::SetRepeats(const QString& item) { app_.settings.dictationPlays = DictationRepeatsOfItem(item); }
 
-void WordDrills::SetInterval(const QString& item) { intervalMs_ = DictationIntervalOfItem(item); }
+void WordDrills::SetInterval(const QString& item) { app_.settings.dictationIntervalMs = DictationIntervalOfItem(item); }
+
+int WordDrills::repeats() const { return app_.settings.dictationPlays; }
+
+int WordDrills::intervalMs() const { return app_.settings.dictationIntervalMs; }
 
 bool WordDrills::NoWords() {
   if (!practiceWords_.isEmpty()) return false;
@@ -183,8 +188,8 @@ void WordDrills::DictationSaid() {
   if (!armed_ || paused_ || PlayerPlaying()) return;
   timers_.stop(kTimerDictationSaid);
   ++repeatsDone_;
-  if (repeatsDone_ < repeats_) {
-    timers_.start(kTimerDictationNext, intervalMs_);
+  if (repeatsDone_ < repeats()) {
+    timers_.start(kTimerDictationNext, intervalMs());
     return;
   }
   ++wordIndex_;

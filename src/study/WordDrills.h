@@ -127,8 +127,9 @@ class WordDrills {
   // --- State --------------------------------------------------------------------
   const QStringList& practiceWords() const { return practiceWords_; }
   int wordIndex() const { return wordIndex_; }
-  int repeats() const { return repeats_; }
-  int intervalMs() const { return intervalMs_; }
+  // DictationRepeats and DictationInterval, kept in the settings.
+  int repeats() const;
+  int intervalMs() const;
   bool paused() const { return paused_; }
   int typingErrors() const { return typingErrors_; }
   int dictationCorrect() const { return dictationCorrect_; }
@@ -160,8 +161,6 @@ class WordDrills {
   QStringList followedList_;
   int wordIndex_ = 0;
   int repeatsDone_ = 0;
-  int repeats_ = 3;
-  int intervalMs_ = 2000;
   bool paused_ = false;
   bool armed_ = false;
   QString currentWord_;

@@ -618,6 +618,19 @@ TEST_F(FrameControllerTest, PracticePagesLoadTheLessonMediumAndPauseIt200MsLater
   }
 }
 
+// Dubbing started at once after choosing 口语 plays the lesson itself; the
+// page's pending pause must not stop it.
+TEST_F(FrameControllerTest, APracticeStartedAtOnceKeepsThePlayerPlaying) {
+  StartUp();
+  app.currentMediaPath = folder.write(u"我的资料库/lesson.mp3"_s, "ID3");
+  ASSERT_TRUE(frame.SwitchCategory(u"口语"_s));
+  timers.advance(100);
+  frame.StopPractice();  // what every practice does as it starts
+  timers.advance(300);
+  EXPECT_TRUE(sentencePractice.IsPlaying());
+  EXPECT_FALSE(timers.isRunning(kTimerPausePracticePlayers));
+}
+
 TEST_F(FrameControllerTest, PracticePagesLeaveTheirPlayersAloneWithoutALessonMedium) {
   StartUp();
   for (const QString& medium : {QString(), folder.path() + u"gone.mp3"_s, folder.path()}) {

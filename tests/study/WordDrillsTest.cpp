@@ -129,6 +129,17 @@ TEST(WordDrillRulesTest, CheckAndTypingRules) {
   EXPECT_EQ(TypingMismatches(u"dxgs"_s, u"cat"_s), (QList<int>{0, 1, 2}));
 }
 
+TEST_F(WordDrillsTest, RepeatsAndIntervalAreThePupilsSettings) {
+  app.settings.dictationPlays = 5;
+  app.settings.dictationIntervalMs = 3000;
+  EXPECT_EQ(drills.repeats(), 5) << "what the combos show at start-up";
+  EXPECT_EQ(drills.intervalMs(), 3000);
+  router.runText(kCmdDictationRepeats, u"2次"_s);
+  router.runText(kCmdDictationInterval, u"10秒"_s);
+  EXPECT_EQ(app.settings.dictationPlays, 2);
+  EXPECT_EQ(app.settings.dictationIntervalMs, 10000);
+}
+
 TEST_F(WordDrillsTest, PracticeWordsFollowTheWordListWithoutPhrases) {
   drills.FollowWordList({u"apple"_s, u"ice cream"_s, u"banana"_s});
   EXPECT_EQ(drills.practiceWords(), (QStringList{u"apple"_s, u"banana"_s}));
