@@ -28,16 +28,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Polls the event loop until done() or the generous deadline.
-bool WaitFor(const std::function<bool()>& done) {
-  for (int waited = 0; waited < kRealComponentWaitMs; waited += 20) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (done()) return true;
-    QThread::msleep(20);
-  }
-  return done();
-}
-
 // The length of a medium as ffprobe reads it, in seconds; -1 when unknown.
 double MediaSeconds(const QString& path) {
   QProcess probe;
@@ -106,7 +96,7 @@ TEST_F(ConversionRunnerTest, FfmpegMakesMp3sOfTheSourcesLengthOneAfterTheOther) 
   QObject::connect(&runner, &ConversionRunner::finished, [&](bool ok) { done = ok; });
   ASSERT_TRUE(runner.start(ExportKind::Mp3, ffmpeg, QString(), Mp3Items({first, second}, settings_)));
   EXPECT_TRUE(runner.mp3Running());
-  ASSERT_TRUE(WaitFor([&] { return !runner.running(); }));
+  ASSERT_TRUE(RunEventsUntil([&] { return !runner.running(); }));
   ASSERT_TRUE(done) << runner.failure().toStdString();
   const QStringList expected = {output_ + u"/第一课.Hello.mp3"_s, output_ + u"/Unit.2.mp3"_s};
   EXPECT_EQ(runner.outputs(), expected);
@@ -130,7 +120,7 @@ TEST_F(ConversionRunnerTest, WkhtmltopdfPrintsABilingualLessonInOrder) {
   ASSERT_TRUE(runner.start(ExportKind::Pdf, printer, settings_.publisherAddress,
                            PdfItems({lesson}, PdfForm::Bilingual, false, settings_)));
   EXPECT_TRUE(runner.pdfRunning());
-  ASSERT_TRUE(WaitFor([&] { return !runner.running(); }));
+  ASSERT_TRUE(RunEventsUntil([&] { return !runner.running(); }));
   const QString pdf = output_ + u"/Unit.1.EngChn.pdf"_s;
   ASSERT_EQ(runner.outputs(), QStringList{pdf}) << runner.failure().toStdString();
 
@@ -159,9 +149,9 @@ TEST_F(ConversionRunnerTest, CancelInTheMiddleRemovesThePartialFile) {
   const ConversionItem item = PlainItem(u"slow"_s);
   const QString partial = ConversionRunner::TemporaryOutput(item.output);
   ASSERT_TRUE(runner.start(ExportKind::Mp3, converter, QString(), {item, PlainItem(u"never"_s)}));
-  ASSERT_TRUE(WaitFor([&] { return QFileInfo(partial).size() > 0; })) << "the converter never began writing";
+  ASSERT_TRUE(RunEventsUntil([&] { return QFileInfo(partial).size() > 0; })) << "the converter never began writing";
   // Every second the pupil sees how far the item has come.
-  EXPECT_TRUE(WaitFor([&] { return NoticeText().startsWith(u"正在输出第1个,共2个。已获取:0.00M数据，"_s); }))
+  EXPECT_TRUE(RunEventsUntil([&] { return NoticeText().startsWith(u"正在输出第1个,共2个。已获取:0.00M数据，"_s); }))
       << NoticeText().toStdString();
   EXPECT_EQ(processes_.runningCount(), 1);
 
@@ -184,7 +174,7 @@ TEST_F(ConversionRunnerTest, AConverterThatFailsLeavesNoFileUnderAnyName) {
     ConversionRunner runner(processes_, folder_.channel());
     const ConversionItem item = PlainItem(u"broken"_s);
     ASSERT_TRUE(runner.start(kind, converter, QString(), {item}));
-    ASSERT_TRUE(WaitFor([&] { return !runner.running(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !runner.running(); }));
     EXPECT_TRUE(runner.outputs().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(item.output));
     EXPECT_EQ(TemporaryFiles(output_), QStringList());
@@ -258,7 +248,7 @@ TEST_F(ConversionRunnerTest, AnMp3LessonIsCopiedWithItsCompanions) {
   ConversionRunner runner(processes_, folder_.channel());
   // No converter at all: nothing goes through one.
   ASSERT_TRUE(runner.start(ExportKind::Mp3, QString(), QString(), Mp3Items({lesson}, settings_)));
-  ASSERT_TRUE(WaitFor([&] { return !runner.running(); }));
+  ASSERT_TRUE(RunEventsUntil([&] { return !runner.running(); }));
   EXPECT_EQ(runner.outputs(), QStringList{output_ + u"/Song.1.mp3"_s}) << runner.failure().toStdString();
   EXPECT_EQ(ReadAll(output_ + u"/Song.1.mp3"_s), "ID3 not a real mp3");
   EXPECT_TRUE(QFileInfo::exists(output_ + u"/Song.1.lrc"_s));

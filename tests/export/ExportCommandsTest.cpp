@@ -24,15 +24,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-bool WaitFor(const std::function<bool()>& done) {
-  for (int waited = 0; waited < kRealComponentWaitMs; waited += 20) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (done()) return true;
-    QThread::msleep(20);
-  }
-  return done();
-}
-
 class ExportCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,7 +113,7 @@ TEST_F(ExportCommandsTest, APdfExportShowsItsFileWhenDone) {
   selected_ = {srt_};
   ASSERT_TRUE(router_.run(kCmdExportPdfEnglish));
   EXPECT_EQ(playerStops_, 1);
-  ASSERT_TRUE(WaitFor([&] { return !exports_->runner().running(); }));
+  ASSERT_TRUE(RunEventsUntil([&] { return !exports_->runner().running(); }));
   EXPECT_EQ(shown_, QStringList{Out(u"Unit.1.Eng.pdf"_s)}) << exports_->runner().failure().toStdString();
   EXPECT_GT(QFileInfo(Out(u"Unit.1.Eng.pdf"_s)).size(), 0);
 }
@@ -154,7 +145,7 @@ TEST_F(ExportCommandsTest, TheWordRecordingIsSavedAsMp3WhereThePupilChose) {
   QDir().mkpath(folder_.file(u"mine"_s));
   ASSERT_TRUE(router_.run(kCmdExportWordRecording));
   EXPECT_EQ(chooserFolder_, app_.paths.outputFolder);
-  ASSERT_TRUE(WaitFor([&] { return !exports_->runner().running(); }));
+  ASSERT_TRUE(RunEventsUntil([&] { return !exports_->runner().running(); }));
   EXPECT_EQ(exports_->runner().outputs(), QStringList{chosenMp3_ + u".mp3"_s}) << exports_->runner().failure().toStdString();
 
   // Cancelling the dialog saves nothing.

@@ -4,8 +4,24 @@
 // quick machine never waits this long; a loaded two-core machine running the
 // tests in parallel may need much of it.
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <functional>
+
 namespace qm::test {
 
 inline constexpr int kRealComponentWaitMs = 30000;
+
+// Runs the event loop until done() or the generous deadline; done()'s last
+// answer. For tests without QtTest's qWaitFor.
+inline bool RunEventsUntil(const std::function<bool()>& done) {
+  for (int waited = 0; waited < kRealComponentWaitMs; waited += 20) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (done()) return true;
+    QThread::msleep(20);
+  }
+  return done();
+}
 
 }  // namespace qm::test
