@@ -14,11 +14,15 @@
 // The vocabulary runs go one at a time (they give the latency), the phoneme
 // runs several at once. A full run takes about ten minutes.
 //
-// Usage: recognition_bench [--words N] [--parallel P] [--verbose] [--qmasr PATH]
+// Usage: recognition_bench [--words N] [--parallel P] [--verbose] [--qmasr PATH] [--offline]
 //   --words N     core words used (default 100; 30 makes a quick run), a multiple of 10
 //   --parallel P  phoneme runs at once (default 3)
 //   --verbose     every misheard word, and scores under 60 (right) or over 50 (wrong)
 //   --qmasr PATH  another build of the recogniser (default: this build's)
+//   --offline     each recording handed to qmasr's decoder directly, as the
+//                 recogniser hands it an utterance, in under a minute: for
+//                 tuning the decoder; it measures no latency, and the figures
+//                 of record are those of the real runs
 // Recordings are cached in the temporary folder (qm-recognition-bench).
 
 #include <QCoreApplication>
@@ -37,6 +41,7 @@
 #include <vector>
 
 #include "BuildSources.h"
+#include "Decoder.h"
 #include "ListsStep.h"
 #include "SourceTables.h"
 #include "app/AppPaths.h"
@@ -100,6 +105,7 @@ struct Run {
   RecognizerFiles files;  // its own language model, dictionary or grammar
   bool phonemes = false;
   QString input;
+  std::vector<const Speech*> speeches;  // what the input holds
   std::vector<double> speechStarts;  // seconds into the input
   std::vector<double> speechEnds;
   // Filled by the run.
@@ -111,6 +117,7 @@ struct Run {
 };
 
 bool WriteInput(const QString& path, const std::vector<const Speech*>& speeches, Run* run) {
+  run->speeches = speeches;
   std::vector<qint16> samples(size_t(kLeadSeconds * kRate), 0);
   for (const Speech* speech : speeches) {
     run->speechStarts.push_back(double(samples.size()) / kRate);
@@ -212,6 +219,43 @@ void RunAll(std::vector<Run>& runs, int parallel) {
   }
 }
 
+// Each recording decoded as qmasr decodes an utterance: with the half second
+// it keeps from before the speech was noticed and the quiet that ended it.
+// Each recording decoded as qmasr decodes an utterance: with the half second
+// it keeps from before the speech was noticed and the quiet that ended it.
+// Returns the decoding times in milliseconds.
+std::vector<double> DecodeAll(std::vector<Run>& runs) {
+  std::vector<double> times;
+  const auto local = [](const QString& path) { return QFile::encodeName(path).toStdString(); };
+  for (Run& run : runs) {
+    qmasr::Decoder decoder([&run](const std::string& error) {
+      std::fprintf(stderr, "qmasr: %s\n", error.c_str());
+      run.failed = true;
+    });
+    const bool grammar = run.phonemes;
+    if (!decoder.Load({local(run.files.modelFolder), local(grammar ? run.files.phonemeDictionary : run.files.dictionary),
+                       grammar ? std::string() : local(run.files.languageModel),
+                       grammar ? local(run.files.grammar) : std::string()}) ||
+        !decoder.Start()) {
+      run.failed = true;
+      continue;
+    }
+    run.startToListening = 0;
+    for (const Speech* speech : run.speeches) {
+      std::vector<qint16> utterance(kRate / 2, 0);
+      utterance.insert(utterance.end(), speech->begin(), speech->end());
+      utterance.insert(utterance.end(), size_t(kRate * 0.15), 0);
+      QElapsedTimer clock;
+      clock.start();
+      run.lines.push_back(QString::fromStdString(decoder.Decode(std::move(utterance))));
+      times.push_back(clock.nsecsElapsed() / 1e6);
+      run.latencies.push_back(-1);
+    }
+    decoder.Stop();
+  }
+  return times;
+}
+
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return -1;
   std::sort(values.begin(), values.end());
@@ -246,6 +290,7 @@ int main(int argc, char** argv) {
   int wordCount = 100;
   int parallel = 3;
   bool verbose = false;
+  bool offline = false;
   QString qmasr = QStringLiteral(QM_PROGRAM_DIR "/AppData/Tools/qmasr");
   for (int k = 1; k < argc; ++k) {
     const QString option = QString::fromLocal8Bit(argv[k]);
@@ -255,10 +300,12 @@ int main(int argc, char** argv) {
       parallel = std::max(1, QString::fromLocal8Bit(argv[++k]).toInt());
     else if (option == u"--verbose"_s)
       verbose = true;
+    else if (option == u"--offline"_s)
+      offline = true;
     else if (option == u"--qmasr"_s && k + 1 < argc)
       qmasr = QString::fromLocal8Bit(argv[++k]);
     else {
-      std::fprintf(stderr, "usage: recognition_bench [--words N] [--parallel P] [--verbose] [--qmasr PATH]\n");
+      std::fprintf(stderr, "usage: recognition_bench [--words N] [--parallel P] [--verbose] [--qmasr PATH] [--offline]\n");
       return 2;
     }
   }
@@ -331,7 +378,11 @@ int main(int argc, char** argv) {
     run.input = tools + u"/input.wav"_s;
     if (!WriteInput(run.input, speeches, &run)) return 1;
   }
-  RunAll(vocabularyRuns, 1);
+  if (offline) {
+    const std::vector<double> times = DecodeAll(vocabularyRuns);
+    std::printf("decoding a word among ten: median %.0f ms, max %.0f ms\n", Percentile(times, 0.5), Percentile(times, 1.0));
+  } else
+    RunAll(vocabularyRuns, 1);
 
   std::vector<int> right(kVoiceCount, 0);
   std::vector<int> said(kVoiceCount, 0);
@@ -353,7 +404,7 @@ int main(int argc, char** argv) {
       if (run.lines[n].isEmpty()) {
         ++unjudged;
       } else {
-        latencies.push_back(run.latencies[n]);
+        if (run.latencies[n] >= 0) latencies.push_back(run.latencies[n]);
       }
       const int index = MatchTarget(ParseRecognizerOutput(run.lines[n]), groupTargets[g]);
       if (index == s.word)
@@ -373,7 +424,8 @@ int main(int argc, char** argv) {
   }
   std::printf(" overall %d/%d = %.1f %% (goal >= 95 %%)\n", allRight, allSaid, 100.0 * allRight / allSaid);
   std::printf("recordings without a line: %d; lines beyond one a recording: %d\n", unjudged, extra);
-  std::printf("end of speech to the line: median %.0f ms, p90 %.0f ms, max %.0f ms (goal < 300 ms with the 100 ms poll)\n",
+  if (!offline)
+    std::printf("end of speech to the line: median %.0f ms, p90 %.0f ms, max %.0f ms (goal < 300 ms with the 100 ms poll)\n",
               1000 * Percentile(latencies, 0.5), 1000 * Percentile(latencies, 0.9), 1000 * Percentile(latencies, 1.0));
   std::fflush(stdout);
 
@@ -397,7 +449,11 @@ int main(int argc, char** argv) {
     run.input = tools + u"/input.wav"_s;
     if (!WriteInput(run.input, speeches, &run)) return 1;
   }
-  RunAll(phonemeRuns, parallel);
+  if (offline) {
+    const std::vector<double> times = DecodeAll(phonemeRuns);
+    std::printf("decoding a word's phonemes: median %.0f ms, max %.0f ms\n", Percentile(times, 0.5), Percentile(times, 1.0));
+  } else
+    RunAll(phonemeRuns, parallel);
   std::vector<double> rightScores;
   std::vector<double> wrongScores;
   std::vector<double> phonemeLatencies;
@@ -412,7 +468,7 @@ int main(int argc, char** argv) {
     for (size_t n = 0; n < run.lines.size(); ++n) {
       const QString& line = run.lines[n];
       const bool phonemeLine = line.startsWith(u"sil"_s);
-      if (phonemeLine) phonemeLatencies.push_back(run.latencies[n]);
+      if (phonemeLine && run.latencies[n] >= 0) phonemeLatencies.push_back(run.latencies[n]);
       const int score = phonemeLine ? ScorePronunciation(expected[w], ParsePhonemeOutput(line)).toInt() : 0;
       const bool isRight = n + 1 < run.lines.size();
       if (isRight && !phonemeLine) ++noPhonemeLine;
@@ -425,6 +481,7 @@ int main(int argc, char** argv) {
   std::printf("pronunciation score: right word mean %.1f (goal >= 75), wrong word mean %.1f (goal <= 50); "
               "right words without a phoneme line %d/%d\n",
               Mean(rightScores), Mean(wrongScores), noPhonemeLine, int(rightScores.size()));
+  if (offline) return 0;
   std::printf("end of speech to the phoneme line: median %.0f ms, p90 %.0f ms\n",
               1000 * Percentile(phonemeLatencies, 0.5), 1000 * Percentile(phonemeLatencies, 0.9));
   std::printf("qmasr start to listening: median %.0f ms, max %.0f ms (goal < 1000 ms, %d starts)\n",
