@@ -1,12 +1,11 @@
 #include "Decoder.h"
 
-#include <sphinxbase/cmn.h>
 #include <sphinxbase/err.h>
-#include <sphinxbase/feat.h>
 
 #include <QString>
 
 #include <algorithm>
+#include <random>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -27,6 +26,10 @@ constexpr int kRate = 16000;  // the acoustic model's rate
 constexpr int kWordEndFrames = 12;
 constexpr int kSentenceEndFrames = 30;
 constexpr size_t kLongestWordPhones = 10;
+// The vocal tract warps each utterance is decoded at: as heard, then its
+// spectrum pressed down a tenth and a fifth (a higher voice's formants
+// brought to where the model has them).
+constexpr const char* kWarps[] = {"1.0", "1.1", "1.2"};
 
 Decoder* g_logTarget = nullptr;
 
@@ -53,7 +56,7 @@ Decoder::Decoder(std::function<void(const std::string&)> reportError) : reportEr
 }
 
 Decoder::~Decoder() {
-  if (decoder_) ps_free(decoder_);
+  for (Warped& warped : warped_) ps_free(warped.decoder);
   g_logTarget = nullptr;
 }
 
@@ -72,6 +75,16 @@ void Decoder::LogCallback(void* self, int level, const char* text) {
   if (!line.empty()) decoder->reportError_(line);
 }
 
+ps_decoder_t* Decoder::Init(const std::vector<std::string>& settings) {
+  std::vector<std::string> copy = settings;
+  std::vector<char*> arguments{const_cast<char*>("qmasr")};
+  for (std::string& setting : copy) arguments.push_back(setting.data());
+  cmd_ln_t* config = cmd_ln_parse_r(nullptr, ps_args(), int(arguments.size()), arguments.data(), TRUE);
+  ps_decoder_t* decoder = config ? ps_init(config) : nullptr;
+  if (config) cmd_ln_free_r(config);  // the decoder holds its own reference
+  return decoder;
+}
+
 bool Decoder::Load(const DecoderFiles& files) {
   const bool grammar = !files.grammar.empty();
   const std::vector<DictionaryEntry> dictionary = ReadDictionary(files.dictionary);
@@ -88,7 +101,7 @@ bool Decoder::Load(const DecoderFiles& files) {
     for (const std::string& phone : position) known = known && std::find(words.begin(), words.end(), phone) != words.end();
   if (grammar) longest = positions.size();
 
-  std::vector<std::string> settings{
+  const std::vector<std::string> settings{
       "-hmm", files.model, "-dict", files.dictionary, grammar ? "-jsgf" : "-lm",
       grammar ? files.grammar : files.languageModel, "-samprate", std::to_string(kRate),
       "-vad_postspeech", std::to_string(longest > kLongestWordPhones ? kSentenceEndFrames : kWordEndFrames),
@@ -97,81 +110,115 @@ bool Decoder::Load(const DecoderFiles& files) {
       // Our own trimming and normalisation stand in for its noise removal,
       // which made the consonants of clean speech unlike the model's.
       "-remove_noise", "no"};
-  std::vector<char*> arguments{const_cast<char*>("qmasr")};
-  for (std::string& setting : settings) arguments.push_back(setting.data());
-  cmd_ln_t* config = cmd_ln_parse_r(nullptr, ps_args(), int(arguments.size()), arguments.data(), TRUE);
-  decoder_ = config ? ps_init(config) : nullptr;
-  if (config) cmd_ln_free_r(config);  // the decoder holds its own reference
-  if (!decoder_) return false;
+  for (const char* warp : kWarps) {
+    std::vector<std::string> warpedSettings = settings;
+    if (std::strcmp(warp, "1.0") != 0)
+      warpedSettings.insert(warpedSettings.end(), {"-warp_type", "inverse_linear", "-warp_params", warp});
+    ps_decoder_t* decoder = Init(warpedSettings);
+    if (!decoder) return false;
+    warped_.push_back({decoder, {}});
+  }
 
-  logmath_t* lmath = ps_get_logmath(decoder_);
-  const float lw = float(cmd_ln_float_r(ps_get_config(decoder_), "-lw"));
-  fsg_model_t* search = nullptr;
-  if (!grammar && !words.empty()) {
-    // British variants go in before the search is made: it takes every
-    // pronunciation the dictionary then holds for an entry.
-    for (const DictionaryEntry& entry : dictionary) {
-      const std::vector<std::string> british = BritishPronunciation(entry.phones);
-      if (british.empty() || IsSilence(entry.word)) continue;
-      std::string phones;
-      for (const std::string& phone : british) phones += (phones.empty() ? "" : " ") + phone;
-      ps_add_word(decoder_, (entry.word + "(uk)").c_str(), phones.c_str(), FALSE);
+  for (Warped& warped : warped_) {
+    logmath_t* lmath = ps_get_logmath(warped.decoder);
+    const float lw = float(cmd_ln_float_r(ps_get_config(warped.decoder), "-lw"));
+    fsg_model_t* search = nullptr;
+    if (!grammar && !words.empty()) {
+      // British variants go in before the search is made: it takes every
+      // pronunciation the dictionary then holds for an entry.
+      for (const DictionaryEntry& entry : dictionary) {
+        const std::vector<std::string> british = BritishPronunciation(entry.phones);
+        if (british.empty() || IsSilence(entry.word)) continue;
+        std::string phones;
+        for (const std::string& phone : british) phones += (phones.empty() ? "" : " ") + phone;
+        ps_add_word(warped.decoder, (entry.word + "(uk)").c_str(), phones.c_str(), FALSE);
+      }
+      search = BuildEntryGrammar(words, lmath, lw);
+    } else if (grammar && !positions.empty() && known) {
+      search = BuildPhonemeGrammar(positions, words, PhonemeWeights(), lmath, lw);
     }
-    search = BuildEntryGrammar(words, lmath, lw);
-  } else if (grammar && !positions.empty() && known) {
-    search = BuildPhonemeGrammar(positions, words, PhonemeWeights(), lmath, lw);
+    if (search) {
+      phonemes_ = ps_set_fsg(warped.decoder, fsg_model_name(search), search) == 0 &&
+                  ps_set_search(warped.decoder, fsg_model_name(search)) == 0 && grammar;
+      fsg_model_free(search);  // the decoder keeps its own reference
+    }
+    warped.decoding = ps_get_search(warped.decoder);
   }
-  if (search) {
-    phonemes_ = ps_set_fsg(decoder_, fsg_model_name(search), search) == 0 &&
-                ps_set_search(decoder_, fsg_model_name(search)) == 0 && grammar;
-    fsg_model_free(search);  // the decoder keeps its own reference
-  }
-  decoding_ = ps_get_search(decoder_);
-  fsg_model_t* quiet = BuildQuietGrammar(lmath, lw);
-  if (ps_set_fsg(decoder_, fsg_model_name(quiet), quiet) == 0 && ps_set_search(decoder_, fsg_model_name(quiet)) == 0)
+
+  ps_decoder_t* first = warped_.front().decoder;
+  fsg_model_t* quiet = BuildQuietGrammar(ps_get_logmath(first), float(cmd_ln_float_r(ps_get_config(first), "-lw")));
+  if (ps_set_fsg(first, fsg_model_name(quiet), quiet) == 0 && ps_set_search(first, fsg_model_name(quiet)) == 0)
     listening_ = fsg_model_name(quiet);
   else
-    listening_ = decoding_;
+    listening_ = warped_.front().decoding;
   fsg_model_free(quiet);
   loaded_ = true;
   return true;
 }
 
-bool Decoder::Start() { return decoder_ && ps_start_utt(decoder_) >= 0; }
+bool Decoder::Start() { return !warped_.empty() && ps_start_utt(warped_.front().decoder) >= 0; }
 
 bool Decoder::Listen(const qint16* samples, size_t count) {
-  ps_process_raw(decoder_, samples, count, FALSE, FALSE);
-  return ps_get_in_speech(decoder_);
+  ps_decoder_t* first = warped_.front().decoder;
+  ps_process_raw(first, samples, count, FALSE, FALSE);
+  return ps_get_in_speech(first);
+}
+
+std::string Decoder::DecodeWith(const Warped& warped, const std::vector<qint16>& utterance, int* score) {
+  // The utterance goes in whole, so that it is normalised by its own mean.
+  ps_set_search(warped.decoder, warped.decoding.c_str());
+  ps_start_utt(warped.decoder);
+  ps_process_raw(warped.decoder, utterance.data(), utterance.size(), FALSE, TRUE);
+  ps_end_utt(warped.decoder);
+  *score = 0;
+  const char* hypothesis = ps_get_hyp(warped.decoder, score);
+  return QString::fromUtf8(hypothesis ? hypothesis : "").simplified().toStdString();
 }
 
 std::string Decoder::Decode(std::vector<qint16> utterance) {
-  ps_end_utt(decoder_);
+  ps_end_utt(warped_.front().decoder);
   utterance = TrimQuiet(utterance);
-  // A first pass with the silence search leaves the utterance's own mean
-  // spectrum behind for the second: the mean is the sum over its frames.
-  cmn_t* const cmn = ps_get_feat(decoder_)->cmn_struct;
-  std::fill(cmn->sum, cmn->sum + cmn->veclen, mfcc_t(0));
-  cmn->nframe = 0;
-  ps_set_search(decoder_, listening_.c_str());
-  ps_start_utt(decoder_);
-  ps_process_raw(decoder_, utterance.data(), utterance.size(), FALSE, TRUE);
-  ps_end_utt(decoder_);
-
-  ps_set_search(decoder_, decoding_.c_str());
-  ps_start_utt(decoder_);
-  ps_process_raw(decoder_, utterance.data(), utterance.size(), FALSE, TRUE);
-  ps_end_utt(decoder_);
-  const char* hypothesis = ps_get_hyp(decoder_, nullptr);
-  const std::string heard = QString::fromUtf8(hypothesis ? hypothesis : "").simplified().toStdString();
-  ps_set_search(decoder_, listening_.c_str());
-  ps_start_utt(decoder_);
+  AddNoiseFloor(utterance);
+  std::vector<WarpedLine> lines;
+  for (const Warped& warped : warped_) {
+    WarpedLine heard;
+    heard.line = DecodeWith(warped, utterance, &heard.score);
+    lines.push_back(std::move(heard));
+  }
+  const std::string heard = ChooseLine(lines);
+  ps_set_search(warped_.front().decoder, listening_.c_str());
+  ps_start_utt(warped_.front().decoder);
   if (heard.empty()) return {};
   // Silence is no phone of our search; the line says where it was.
   return phonemes_ ? "sil " + heard + " sil" : heard;
 }
 
 void Decoder::Stop() {
-  if (decoder_) ps_end_utt(decoder_);
+  if (!warped_.empty()) ps_end_utt(warped_.front().decoder);
+}
+
+void AddNoiseFloor(std::vector<qint16>& sound) {
+  // About 64 dB under full scale: under the quiet of a room with a
+  // microphone, so a real recording keeps its own.
+  constexpr double kFloor = 20.0;
+  std::minstd_rand random(1);
+  std::normal_distribution<double> noise(0.0, kFloor);
+  for (qint16& sample : sound) sample = qint16(std::clamp(std::lround(sample + noise(random)), -32768L, 32767L));
+}
+
+std::string ChooseLine(const std::vector<WarpedLine>& lines) {
+  const WarpedLine* chosen = nullptr;
+  int chosenCount = 0;
+  for (const WarpedLine& candidate : lines) {
+    if (candidate.line.empty()) continue;
+    const int count = int(std::count_if(lines.begin(), lines.end(),
+                                        [&](const WarpedLine& other) { return other.line == candidate.line; }));
+    if (!chosen || count > chosenCount || (count == chosenCount && candidate.score > chosen->score)) {
+      chosen = &candidate;
+      chosenCount = count;
+    }
+  }
+  return chosen ? chosen->line : std::string();
 }
 
 std::vector<qint16> TrimQuiet(const std::vector<qint16>& sound) {

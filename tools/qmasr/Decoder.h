@@ -7,10 +7,17 @@
 //  - the stream is searched with silence only: there the decoder just tells
 //    speech from quiet, which is all the stream needs;
 //  - the utterance is cut to its speech (the quiet before and after it
-//    would otherwise be heard as part of a short entry) and normalised by
-//    its own mean spectrum, not by one carried over from another speaker;
+//    would otherwise be heard as part of a short entry), given a faint
+//    floor of noise (digital silence, as from a file or a muted input,
+//    has no spectrum, and a few such frames skew the whole utterance) and
+//    normalised by its own mean spectrum, not by one carried over from
+//    another speaker;
 //  - it is searched with the grammars of Searches.h, or with the given
-//    language model or grammar when they cannot be built.
+//    language model or grammar when they cannot be built;
+//  - it is searched three times, with the spectrum as heard and as if the
+//    voice came from a longer vocal tract (a woman's, a child's: the model
+//    learnt from adults, most of them men), and the line heard most often
+//    wins; when all three differ, the one the decoder scored best.
 // Single-threaded: the caller feeds it sound and takes the lines.
 
 #include <pocketsphinx.h>
@@ -56,13 +63,33 @@ class Decoder {
   static void LogCallback(void* self, int level, const char* text);
 
  private:
+  // One decoder a vocal tract warp; the first, unwarped, also listens.
+  struct Warped {
+    ps_decoder_t* decoder = nullptr;
+    std::string decoding;  // its search's name
+  };
+  ps_decoder_t* Init(const std::vector<std::string>& settings);
+  // The line one decoder hears in the utterance, with its path score.
+  std::string DecodeWith(const Warped& warped, const std::vector<qint16>& utterance, int* score);
+
   std::function<void(const std::string&)> reportError_;
   bool loaded_ = false;
-  ps_decoder_t* decoder_ = nullptr;
-  std::string listening_;  // the search names
-  std::string decoding_;
+  std::vector<Warped> warped_;
+  std::string listening_;  // the first decoder's search while it waits
   bool phonemes_ = false;  // decoding with our phoneme search
 };
+
+// The utterance with a faint, fixed floor of noise added (the same sound
+// always gives the same line).
+void AddNoiseFloor(std::vector<qint16>& sound);
+
+// The line heard at most warps; among lines heard equally often, the first
+// with the best score.
+struct WarpedLine {
+  std::string line;  // empty: nothing heard
+  int score = 0;
+};
+std::string ChooseLine(const std::vector<WarpedLine>& lines);
 
 // The samples of the utterance with the quiet before and after its speech
 // cut off: frames of 10 ms quieter than both 35 dB under the loudest and
