@@ -5,11 +5,11 @@
 #include <QString>
 
 #include <algorithm>
-#include <random>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "Searches.h"
 
@@ -75,10 +75,9 @@ void Decoder::LogCallback(void* self, int level, const char* text) {
   if (!line.empty()) decoder->reportError_(line);
 }
 
-ps_decoder_t* Decoder::Init(const std::vector<std::string>& settings) {
-  std::vector<std::string> copy = settings;
+ps_decoder_t* Decoder::Init(std::vector<std::string> settings) {
   std::vector<char*> arguments{const_cast<char*>("qmasr")};
-  for (std::string& setting : copy) arguments.push_back(setting.data());
+  for (std::string& setting : settings) arguments.push_back(setting.data());
   cmd_ln_t* config = cmd_ln_parse_r(nullptr, ps_args(), int(arguments.size()), arguments.data(), TRUE);
   ps_decoder_t* decoder = config ? ps_init(config) : nullptr;
   if (config) cmd_ln_free_r(config);  // the decoder holds its own reference
@@ -114,7 +113,7 @@ bool Decoder::Load(const DecoderFiles& files) {
     std::vector<std::string> warpedSettings = settings;
     if (std::strcmp(warp, "1.0") != 0)
       warpedSettings.insert(warpedSettings.end(), {"-warp_type", "inverse_linear", "-warp_params", warp});
-    ps_decoder_t* decoder = Init(warpedSettings);
+    ps_decoder_t* decoder = Init(std::move(warpedSettings));
     if (!decoder) return false;
     warped_.push_back({decoder, {}});
   }

@@ -68,7 +68,7 @@ class Decoder {
     ps_decoder_t* decoder = nullptr;
     std::string decoding;  // its search's name
   };
-  ps_decoder_t* Init(const std::vector<std::string>& settings);
+  ps_decoder_t* Init(std::vector<std::string> settings);
   // The line one decoder hears in the utterance, with its path score.
   std::string DecodeWith(const Warped& warped, const std::vector<qint16>& utterance, int* score);
 
