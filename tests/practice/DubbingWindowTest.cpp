@@ -10,9 +10,8 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "LessonFixture.h"
+#include "SpeakingWindowFixture.h"
 #include "TestWav.h"
-#include "WindowFixture.h"
 #include "audio/WavFile.h"
 #include "export/ConversionRunner.h"
 #include "frame/FrameController.h"
@@ -29,36 +28,25 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-class DubbingWindowTest : public WindowFixture {
+class DubbingWindowTest : public SpeakingWindowFixture {
  protected:
   void PrepareFolder() override {
-    media_ = MakeLesson(folder_);
-    ASSERT_FALSE(media_.isEmpty()) << "ffmpeg made no lesson";
+    SpeakingWindowFixture::PrepareFolder();
+    if (HasFatalFailure()) return;
     std::vector<qint16> voice(16000);  // a second of the pupil at 16 kHz
     for (size_t i = 0; i < voice.size(); ++i) voice[i] = qint16((int(i) * 53) % 8000 - 4000);
     const QByteArray samples(reinterpret_cast<const char*>(voice.data()), qsizetype(voice.size() * 2));
     const QString in = folder_.write(u"voice.wav"_s, WavHeader(16000, 1, quint32(samples.size())) + samples);
-    qputenv("QM_AUDIO_INPUT", (u"file:"_s + in).toUtf8());
+    ListenTo(in);
     if (!QFileInfo::exists(folder_.paths().htmlForMedia))
       folder_.write(QDir(folder_.path()).relativeFilePath(folder_.paths().htmlForMedia),
                     "<title>tempHtmlTitle</title>\n<audio src=\"TempMediaFileName\"></audio>\nTempLrcScriptArr\n"
                     "TempScriptEventArr\n");
   }
-  void TearDown() override {
-    qunsetenv("QM_AUDIO_INPUT");
-    WindowFixture::TearDown();
-  }
-  QString media_;
 };
 
 TEST_F(DubbingWindowTest, DubTheSampleLessonHearItAndExportIt) {
-  StartUp();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  ASSERT_TRUE(window_->lessonMode().OpenLesson(media_));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return app_.VocabReady == 1 && app_.playScript.sentences.fgnSentences.size() == 2; },
-                              kRealComponentWaitMs));
-
-  ASSERT_TRUE(window_->ChooseModeCategory(7));
+  ASSERT_NO_FATAL_FAILURE(OpenLessonOnSpeaking());
   SentencePracticeMode& mode = window_->sentencePractice();
   SentenceExercisePage* page = mode.page();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(page));

@@ -12,8 +12,7 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "LessonFixture.h"
-#include "WindowFixture.h"
+#include "SpeakingWindowFixture.h"
 #include "app/CommandRouter.h"
 #include "frame/FrameController.h"
 #include "platform/MediaPlayer.h"
@@ -27,11 +26,11 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-class RandomReadingWindowTest : public WindowFixture {
+class RandomReadingWindowTest : public SpeakingWindowFixture {
  protected:
   void PrepareFolder() override {
-    media_ = MakeLesson(folder_);
-    ASSERT_FALSE(media_.isEmpty()) << "ffmpeg made no lesson";
+    SpeakingWindowFixture::PrepareFolder();
+    if (HasFatalFailure()) return;
     // The built program's recogniser, model and pronunciations.
     const QString built = QStringLiteral(QM_PROGRAM_DIR "/");
     for (const QString& relative : {u"AppData/Tools/qmasr"_s, u"AppData/Tools/model"_s,
@@ -48,22 +47,12 @@ class RandomReadingWindowTest : public WindowFixture {
     espeak.start(u"espeak-ng"_s, {u"-m"_s, u"-v"_s, u"en-us"_s, u"-w"_s, wav,
                                   u"<speak>Good morning, class.<break time=\"2s\"/>Good morning, class.</speak>"_s});
     ASSERT_TRUE(espeak.waitForFinished(kRealComponentWaitMs) && espeak.exitCode() == 0);
-    qputenv("QM_AUDIO_INPUT", (u"file:"_s + wav).toUtf8());
+    ListenTo(wav);
   }
-  void TearDown() override {
-    qunsetenv("QM_AUDIO_INPUT");
-    WindowFixture::TearDown();
-  }
-  QString media_;
 };
 
 TEST_F(RandomReadingWindowTest, TheSentenceReadIsPlayedAndTheNextOffered) {
-  StartUp();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  ASSERT_TRUE(window_->lessonMode().OpenLesson(media_));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return app_.VocabReady == 1 && app_.playScript.sentences.fgnSentences.size() == 2; },
-                              kRealComponentWaitMs));
-  ASSERT_TRUE(window_->ChooseModeCategory(7));
+  ASSERT_NO_FATAL_FAILURE(OpenLessonOnSpeaking());
   MediaPlayer* player = window_->controller().players.sentencePractice;
   ASSERT_NE(player, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return player->IsPaused() || (player->IsPlaying() && player->GetTime() > 400); },
