@@ -11,29 +11,54 @@ set -euo pipefail
 build=${1:-build}
 runs=${2:-15}
 program="$build/QMSchoolEnglish"
-[ -x "$program" ] || { echo "no $program; build first" >&2; exit 1; }
+bare="$build/bench/bare_window"
+
+# A run that fails is no time to compare: the bench stops and says which.
+fail() {
+  echo "startup_bench: $*" >&2
+  echo "startup_bench: no comparison" >&2
+  exit 1
+}
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || fail "RUNS must be a positive number, not \"$runs\""
+[ -x "$program" ] || fail "no $program; build first"
+[ -x "$bare" ] || fail "no $bare; build the bare_window target"
+[ -x /usr/bin/time ] || fail "no /usr/bin/time (Debian's time package)"
 
 scratch=$(mktemp -d)
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# The server picks a free display and writes its number once it takes
+# connections.
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
-sleep 1
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$scratch/display" ] || fail "Xvfb did not start: $(tail -c 500 "$scratch/xvfb.log")"
+display=:$(head -1 "$scratch/display")
 export DISPLAY=$display XDG_DATA_HOME="$scratch/xdg" QM_VLC_OPTIONS="--aout=adummy --vout=dummy"
 
+# Runs one of the two, its error output kept for the message.
+run_checked() {
+  local name=$1 status=0
+  shift
+  "$@" 2>"$scratch/run.err" || status=$?
+  [ "$status" -eq 0 ] || fail "$name ended with $status: $(tail -c 500 "$scratch/run.err")"
+}
+
 now_ms() { date +%s%3N; }
-bare="$build/bench/bare_window"
-[ -x "$bare" ] || { echo "no $bare; build the bare_window target" >&2; exit 1; }
 times=()
 bare_times=()
-"$program" --data-dir "$build" --quit-after 0 2>/dev/null  # warm the file cache
-"$bare" 2>/dev/null
+run_checked "the program" "$program" --data-dir "$build" --quit-after 0  # warm the file cache
+run_checked "the bare window" "$bare"
 for _ in $(seq "$runs"); do
   start=$(now_ms)
-  "$program" --data-dir "$build" --quit-after 0 2>/dev/null
+  run_checked "the program" "$program" --data-dir "$build" --quit-after 0
   times+=($(( $(now_ms) - start )))
   start=$(now_ms)
-  "$bare" 2>/dev/null
+  run_checked "the bare window" "$bare"
   bare_times+=($(( $(now_ms) - start )))
 done
 sorted=($(printf '%s\n' "${times[@]}" | sort -n))
@@ -48,7 +73,12 @@ echo "ratio of the medians: $(awk -v a="$median" -v b="$bare_median" 'BEGIN { pr
 
 # CPU of a run that idles 20 s after start-up, less that of a run that quits
 # at once.
-cpu_ms() { /usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%d", ($1 + $2) * 1000 }'; }
+cpu_ms() {
+  local status=0
+  /usr/bin/time -o "$scratch/time" -f '%U %S' "$@" >/dev/null 2>"$scratch/run.err" || status=$?
+  [ "$status" -eq 0 ] || fail "the program ($*) ended with $status: $(tail -c 500 "$scratch/run.err")"
+  awk '{ printf "%d", ($1 + $2) * 1000 }' "$scratch/time"
+}
 short=$(cpu_ms "$program" --data-dir "$build" --quit-after 2000)
 long=$(cpu_ms "$program" --data-dir "$build" --quit-after 22000)
 echo "idle CPU with the permanent timers: $(awk -v a="$long" -v b="$short" 'BEGIN { printf "%.2f", (a - b) / 20000 * 100 }') % of one core"
