@@ -10,9 +10,10 @@
 
 namespace qm {
 
-// The only two states the callers test; every other value means "not playing".
+// The states the callers test; every other value means "not playing".
 inline constexpr int kPlayerPlaying = 3;
 inline constexpr int kPlayerPaused = 4;
+inline constexpr int kPlayerEnded = 6;  // the medium has played to its end
 
 class MediaPlayer {
  public:
@@ -43,6 +44,19 @@ class MediaPlayer {
 
   bool IsPlaying() const { return GetState() == kPlayerPlaying; }
   bool IsPaused() const { return GetState() == kPlayerPaused; }
+  bool HasEnded() const { return GetState() == kPlayerEnded; }
 };
+
+// Whether playback has got to ms. A medium that ends before it (a lesson's
+// last line, plus a practice's margin after it, may reach past the end of
+// the medium) has got as far as it ever will.
+inline bool PlayedTo(const MediaPlayer& player, qint64 ms) { return player.HasEnded() || player.GetTime() >= ms; }
+
+// Plays from ms whatever the player was doing. The seek comes after the
+// start: one made on a player that has ended is lost when it starts again.
+inline void PlayFrom(MediaPlayer& player, qint32 ms) {
+  if (!player.IsPlaying()) player.Play();
+  player.SeekTo(ms);
+}
 
 }  // namespace qm

@@ -20,23 +20,6 @@
 #include "script/SubtitleWriters.h"
 
 namespace qm {
-namespace {
-
-// The player's state once its medium has played to the end.
-constexpr int kPlayerEnded = 6;
-
-bool Ended(const MediaPlayer* player) { return player && player->GetState() == kPlayerEnded; }
-
-// A line plays on a paused lesson (resumed) or on one that has ended, which
-// starts again, so that the last line of a lesson can be dubbed twice.
-void PlayForLine(MediaPlayer& player) {
-  if (player.IsPaused())
-    player.Pause();  // resumes
-  else if (Ended(&player))
-    player.Play();
-}
-
-}  // namespace
 
 int TimeOfDayMs() {
   const QTime now = QTime::currentTime();
@@ -230,10 +213,10 @@ bool Dubbing::TakeLine(int index) {
 
 void Dubbing::StartCountdown(int timer) {
   if (MediaPlayer* player = pane_.player()) {
-    PlayForLine(*player);
     // The medium starts a second before the line; a line in the first second
-    // of the medium starts with the medium.
-    player->SeekTo(qint32(std::max<qint64>(0, pane_.LineStart - 1000)));
+    // of the medium starts with the medium. A lesson that has ended (its last
+    // line dubbed again) or was never started here starts again.
+    PlayFrom(*player, qint32(std::max<qint64>(0, pane_.LineStart - 1000)));
   }
   pane_.timers().start(timer, 333);
   pane_.PaneCounter = 3;
@@ -323,7 +306,7 @@ void Dubbing::FullProgress() {
   const qint64 t = player ? player->GetTime() : 0;
   pane_.ShowLineProgressAt(t);
   // A line that runs to the end of the medium ends with it.
-  if (t < pane_.LineEnd && !Ended(player)) return;
+  if (player && !PlayedTo(*player, pane_.LineEnd)) return;
   pane_.timers().stop(kTimerDubProgress);
   ++pane_.PracticeIndex;
   pane_.timers().start(kTimerDubNextLine, 100);
@@ -335,7 +318,7 @@ void Dubbing::PartialProgress() {
   const qint64 t = player ? player->GetTime() : 0;
   pane_.LineText = app_.playScript.sentences.fgnSentences.value(pane_.PracticeIndex);
   pane_.ShowLineProgressAt(t);
-  if (t < pane_.LineEnd && !Ended(player)) return;
+  if (player && !PlayedTo(*player, pane_.LineEnd)) return;
   pane_.timers().stop(kTimerPartProgress);
   if (player && player->IsPlaying()) player->Pause();
   ++pane_.PracticeIndex;
@@ -359,10 +342,7 @@ void Dubbing::NextPlaybackLine() {
     pane_.LineStart = s.sentenceStarts.value(i);
     pane_.LineEnd = s.sentenceEnds.value(i);
     MediaPlayer* player = pane_.player();
-    if (player) {
-      PlayForLine(*player);
-      player->SeekTo(qint32(pane_.LineStart));
-    }
+    if (player) PlayFrom(*player, qint32(pane_.LineStart));
     if (complete) {
       pane_.ShowLine(s.fgnSentences.value(i));
       if (MediaPlayer* voice = frame_.players.pronunciation) voice->SeekTo(qint32(MarkOffset(k)));
@@ -379,7 +359,7 @@ void Dubbing::PlaybackProgress() {
   MediaPlayer* player = pane_.player();
   const qint64 t = player ? player->GetTime() : 0;
   pane_.ShowLineProgressAt(t);
-  if (t < pane_.LineEnd + 1000 && !Ended(player)) return;
+  if (player && !PlayedTo(*player, pane_.LineEnd + 1000)) return;
   pane_.timers().stop(kTimerDubPlaybackProgress);
   ++pane_.PaneCounter;
   pane_.timers().start(kTimerDubPlaybackNext, 100);

@@ -153,18 +153,18 @@ void RandomSentenceReading::OnAttempt(const QString& output) {
     playCount_ = pane_.SentenceRepeatCount;
     sentenceEnd_ = 0;
   } else {
-    player->SeekTo(qint32(sentenceStart_));
-    if (!player->IsPlaying()) player->Play();
+    PlayFrom(*player, qint32(sentenceStart_));
   }
   pane_.timers().start(kTimerRandomPlay, kPollMs);
 }
 
 void RandomSentenceReading::PlayPoll() {
   MediaPlayer* player = pane_.player();
-  if (player && player->GetTime() < sentenceEnd_) return;
+  // The lesson's last sentence may end with the medium, before its end.
+  if (player && !PlayedTo(*player, sentenceEnd_)) return;
   ++playCount_;
   if (player && playCount_ < pane_.SentenceRepeatCount) {
-    player->SeekTo(qint32(sentenceStart_));
+    PlayFrom(*player, qint32(sentenceStart_));
     return;
   }
   pane_.timers().stop(kTimerRandomPlay);

@@ -361,6 +361,36 @@ TEST_F(DubbingTest, PlaybackSeeksTheRecordingToEachLineInStepWithTheLesson) {
   EXPECT_TRUE(voice.IsPaused());
 }
 
+// The last line runs past the end of the lesson, and the lesson's player
+// may stand in any state when 播放 starts: paused (as the dubbing left it),
+// ended, stopped, or never started on this page. Every line is heard and
+// the playback finishes instead of waiting for a time that never comes.
+TEST_F(DubbingTest, ThePlaybackFinishesWhateverStateTheLessonStandsIn) {
+  const struct {
+    const char* name;
+    int state;
+  } cases[] = {{"paused", kPlayerPaused}, {"ended", kPlayerEnded}, {"stopped", 5}, {"never started", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSentences(3);
+    app.playScript.sentences.sentenceEnds[2] = 12000;
+    mediaLength = 9500;
+    DubEveryLine();
+    ASSERT_EQ(dubbing->EndMarks().size(), 3);
+    app.channel.TakeFrameCommand();
+    while (app.channel.TakeNotice()) {
+    }
+    player.state = c.state;
+    view.highlighted.clear();
+    ASSERT_TRUE(router.run(kCmdDubPlayback));
+    timers.advance(30000);
+    EXPECT_EQ(view.highlighted, (QStringList{u"1. Good morning."_s, u"2. How are you?"_s, u"3. Sit down, please."_s}));
+    EXPECT_EQ(TakeNotice().text, u"播放已经完成"_s);
+    ASSERT_TRUE(router.run(kCmdDubPlayback));
+    EXPECT_EQ(app.practiceMode, 0);
+  }
+}
+
 TEST(DubbingRules, PickedSentenceIndex) {
   const struct {
     QString line;

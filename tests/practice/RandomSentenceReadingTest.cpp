@@ -70,6 +70,10 @@ class RandomSentenceReadingTest : public ::testing::Test {
     player.state = kPlayerPaused;
     timers.setHandler([this](int id) {
       if (player.IsPlaying()) player.time += 100;
+      if (mediaLength > 0 && player.IsPlaying() && player.time >= mediaLength) {
+        player.time = mediaLength;
+        player.state = kPlayerEnded;
+      }
       reading->OnTimer(id);
     });
     frame.setListeningState = [this](bool on) { listening.append(on); };
@@ -114,6 +118,7 @@ class RandomSentenceReadingTest : public ::testing::Test {
   test::FakeSentencePaneView view;
   SentencePane pane{app, view, timers};
   test::FakeMediaPlayer player;
+  qint32 mediaLength = 0;  // the medium ends there; 0: it plays on
   CommandRouter router;
   QList<bool> listening;
   Recognizers recognizers{app.processes, RecognizerFiles{dir.filePath(u"qmasr"_s), dir.filePath(u"model"_s),
@@ -152,6 +157,29 @@ TEST_F(RandomSentenceReadingTest, TheSentenceReadIsPlayedAsOftenAsAskedThenTheNe
   EXPECT_EQ(reading->readingStart(), 1);
   EXPECT_EQ(view.sentence, u"1. How are you?\n"_s);
   EXPECT_EQ(writer.RawTargets, QStringList{u"How are you?"_s});
+}
+
+// The lesson's last sentence ends with the medium, before the sentence's
+// end: it is played as often as asked all the same, and the next offer comes.
+TEST_F(RandomSentenceReadingTest, TheLastSentenceEndingWithTheMediumGoesOn) {
+  ScriptSentences& s = app.playScript.sentences;
+  s.fgnSentences = {u"Sit down."_s};
+  s.chnSentences = {u"坐下。"_s};
+  s.sentenceStarts = {1000};
+  s.sentenceEnds = {2500};
+  mediaLength = 2000;
+  ASSERT_TRUE(router.runText(kCmdSentenceRepeats, u"2次"_s));
+  ASSERT_TRUE(router.run(kCmdRandomReading));
+  Hear(u"Sit down."_s);
+  ASSERT_TRUE(player.IsPlaying());
+  Advance(1500);
+  EXPECT_EQ(player.calls.back(), u"SeekTo:1000"_s) << "the second play starts again at the sentence";
+  EXPECT_TRUE(player.IsPlaying());
+  Advance(1500);
+  EXPECT_FALSE(timers.isRunning(kTimerRandomPlay)) << "both plays done";
+  EXPECT_EQ(view.sentence, u"1. Sit down.\n"_s);
+  UntilListening();
+  EXPECT_EQ(app.practiceMode, kPracticeRandomReading);
 }
 
 TEST_F(RandomSentenceReadingTest, NumbersAreOfferedAsWords) {
