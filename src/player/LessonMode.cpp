@@ -238,7 +238,10 @@ bool LessonMode::LoadScriptForMedium() {
     return false;
   }
   app_.playScript.currentScriptPath = script;
-  LoadPlayScript(app_.playScript, app_.scriptEnvironment());
+  if (LoadPlayScript(app_.playScript, app_.scriptEnvironment()) == ScriptLoad::Unreadable) {
+    app_.channel.ShowNotice(1, QString::fromUtf16(kUnreadableSubtitleNotice), 5);
+    return false;
+  }
   if (scriptLoaded) QTimer::singleShot(0, this, [this] { scriptLoaded(); });
   return true;
 }

@@ -34,11 +34,11 @@ QString LayoutFromBuffers(const QString& english, const QString& chinese) {
   return QString::fromUtf16(kLayoutUnknown);
 }
 
-}  // namespace
-
-QString DetectSubtitleLayout(const QString& path, const ScriptEnvironment& env) {
+// The layout tag, and whether the file is text at all.
+QString LayoutOf(const QString& path, const ScriptEnvironment& env, SubtitleContent* content) {
   if (!QFileInfo(path).isFile()) return QString::fromUtf16(kLayoutUnknown);
-  NormaliseSubtitleFile(path, env.convertedScriptPath);
+  const SubtitleContent kind = NormaliseSubtitleFile(path, env.convertedScriptPath);
+  if (content) *content = kind;
   const CommonHanZiList& hanZi = HanZiOf(env);
 
   QString english;
@@ -78,6 +78,10 @@ QString DetectSubtitleLayout(const QString& path, const ScriptEnvironment& env) 
   return LayoutFromBuffers(english, chinese);
 }
 
+}  // namespace
+
+QString DetectSubtitleLayout(const QString& path, const ScriptEnvironment& env) { return LayoutOf(path, env, nullptr); }
+
 QString MediaKey(const QString& path) {
   QString key = QFileInfo(path).completeBaseName().toLower();
   key.remove(u' ');
@@ -87,6 +91,7 @@ QString MediaKey(const QString& path) {
 
 QString FindSubtitleForMedia(const QString& mediaPath, const ScriptEnvironment& env, SubtitleCandidates* out) {
   SubtitleCandidates candidates;
+  QList<bool> damaged;  // copies that are not text
   const QString mediaKey = MediaKey(mediaPath);
   const QFileInfo media(mediaPath);
   const QFileInfoList files = media.dir().entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -97,16 +102,22 @@ QString FindSubtitleForMedia(const QString& mediaPath, const ScriptEnvironment& 
     QDir().mkpath(env.tempFolder);
     QFile::remove(copy);
     if (!QFile::copy(file.filePath(), copy)) continue;
-    const QString layout = DetectSubtitleLayout(copy, env);
+    SubtitleContent content = SubtitleContent::None;
+    const QString layout = LayoutOf(copy, env, &content);
     if (layout == QStringView(kLayoutChn)) continue;
     candidates.paths.append(copy);
     candidates.layouts.append(layout);
+    damaged.append(content == SubtitleContent::NotText);
   }
 
+  // A damaged copy loses to every readable one, whatever its kind; when all
+  // are damaged the rules choose among them, and loading the chosen one tells
+  // the pupil that it cannot be read.
+  const bool anyReadable = damaged.contains(false);
   QString chosen;
   auto firstWhere = [&](auto test) {
     for (qsizetype i = 0; i < candidates.paths.size(); ++i)
-      if (test(i)) return candidates.paths[i];
+      if ((!anyReadable || !damaged[i]) && test(i)) return candidates.paths[i];
     return QString();
   };
   if (!candidates.paths.isEmpty()) {
@@ -118,7 +129,7 @@ QString FindSubtitleForMedia(const QString& mediaPath, const ScriptEnvironment& 
     if (chosen.isEmpty()) chosen = firstWhere([&](qsizetype i) { return IndexOf(candidates.paths[i], u".mkvsub.") > 0; });
     if (chosen.isEmpty()) chosen = firstWhere([&](qsizetype i) { return candidates.layouts[i] == QStringView(kLayoutEngChn); });
     if (chosen.isEmpty()) chosen = firstWhere([&](qsizetype i) { return candidates.layouts[i] == QStringView(kLayoutEng); });
-    if (chosen.isEmpty()) chosen = candidates.paths.first();
+    if (chosen.isEmpty()) chosen = firstWhere([](qsizetype) { return true; });
   }
   if (out) *out = std::move(candidates);
   return chosen;

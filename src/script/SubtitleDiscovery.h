@@ -29,7 +29,8 @@ QString MediaKey(const QString& path);
 
 // Copies every subtitle file of the medium's folder whose key contains the
 // medium's key into the temporary folder, drops Chinese-only ones and returns
-// the copy of the preferred one, or an empty text.
+// the copy of the preferred one, or an empty text. A copy that is not text is
+// chosen only when no other is left.
 QString FindSubtitleForMedia(const QString& mediaPath, const ScriptEnvironment& env,
                              SubtitleCandidates* candidates = nullptr);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 
 #include "SubtitleFixtures.h"
 #include "TestProgramFolder.h"
@@ -171,7 +172,9 @@ TEST(MediaKey, DropsFolderExtensionCaseSpacesAnd480p) {
 }
 
 // Subtitle contents by the layout their detection gives.
-enum class Content { EngChn, Eng, Chn, Unknown, ChnAss, Bytes };
+// Bytes: stands for a database, whose layout is never read. Lyrics: a short
+// LRC. Damaged: random bytes under a subtitle's name.
+enum class Content { EngChn, Eng, Chn, Unknown, ChnAss, Bytes, Lyrics, Damaged };
 
 QByteArray Make(Content content) {
   switch (content) {
@@ -187,6 +190,14 @@ QByteArray Make(Content content) {
       return Cp936(AssFile(51, 0, {ChineseOfBytes(120)}));
     case Content::Bytes:
       return QByteArray("\x01\x02 not read");
+    case Content::Lyrics:
+      return Cp936(JoinLines({QStringLiteral("[00:01.00]Hello there."), QStringLiteral("你好。")}));
+    case Content::Damaged: {
+      std::mt19937 random(31);
+      QByteArray bytes(2048, Qt::Uninitialized);
+      for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
+      return bytes;
+    }
   }
   return {};
 }
@@ -284,7 +295,13 @@ TEST(FindSubtitleForMedia, PrefersByExtensionThenStreamThenLayout) {
        "lesson1.mkvsub.srt"},
       {"bilingual before English", {{"lesson1.a.srt", Content::Eng}, {"lesson1.b.srt", Content::EngChn}}, "lesson1.b.srt"},
       {"English before unknown", {{"lesson1.a.srt", Content::Unknown}, {"lesson1.b.srt", Content::Eng}}, "lesson1.b.srt"},
-      {"lyrics count as English", {{"lesson1.a.srt", Content::Unknown}, {"lesson1.lrc", Content::Bytes}}, "lesson1.lrc"},
+      {"lyrics count as English", {{"lesson1.a.srt", Content::Unknown}, {"lesson1.lrc", Content::Lyrics}}, "lesson1.lrc"},
+      {"a damaged own subtitle loses to a readable one",
+       {{"lesson1.a.srt", Content::Unknown}, {"lesson1.mysub", Content::Damaged}}, "lesson1.a.srt"},
+      {"damaged lyrics lose to an unknown layout",
+       {{"lesson1.a.srt", Content::Unknown}, {"lesson1.lrc", Content::Damaged}}, "lesson1.a.srt"},
+      {"only damaged ones: the rules choose among them",
+       {{"lesson1.lrc", Content::Damaged}, {"lesson1.mysub", Content::Damaged}}, "lesson1.mysub"},
       {"otherwise the first", {{"lesson1.a.srt", Content::Unknown}, {"lesson1.b.srt", Content::Unknown}}, "lesson1.a.srt"},
       {"a Chinese-only mysub is dropped", {{"lesson1.mysub", Content::ChnAss}, {"lesson1.srt", Content::Unknown}},
        "lesson1.srt"},

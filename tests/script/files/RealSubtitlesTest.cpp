@@ -71,6 +71,22 @@ TEST_F(RealSubtitlesTest, EveryFileLoads) {
   EXPECT_GT(files, 0);
 }
 
+// Malformed as many of them are, none is taken for a damaged file: each
+// gives lines (the big-endian UTF-16 file too).
+TEST_F(RealSubtitlesTest, NoFileIsTakenForDamaged) {
+  QDirIterator it(SubtitleFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  int files = 0;
+  while (it.hasNext()) {
+    const QString path = it.next();
+    SCOPED_TRACE(path.toStdString());
+    ++files;
+    script.currentScriptPath = path;
+    EXPECT_EQ(LoadPlayScript(script, folder.env()), ScriptLoad::Loaded);
+    EXPECT_GT(script.count(), 0);
+  }
+  EXPECT_GT(files, 20);
+}
+
 struct KnownLine {
   int start;
   int end;

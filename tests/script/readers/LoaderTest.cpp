@@ -1,9 +1,11 @@
 // Loading the play script: the reader by extension, what an unknown or
-// missing file does to the script, the no-Chinese flag, the trimmed
-// sentences and the line limit.
+// missing file does to the script, what a damaged file gives and says, the
+// no-Chinese flag, the trimmed sentences and the line limit.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <vector>
 
 #include "ScriptLines.h"
@@ -145,6 +147,129 @@ TEST(LoadPlayScriptTest, LongSourceIsCutAtTheTableSize) {
   EXPECT_EQ(script.fgnText(last), u"Line number %1"_s.arg(last));
   EXPECT_EQ(script.starttime(last), last * 1000);
   EXPECT_EQ(script.line(last).linecnt, last);
+}
+
+// A two-line lesson in each subtitle format: "Hello there" 你好 from 1 s,
+// "Good morning" 早上好 from 3 s.
+std::vector<FormatFixture> TwoLineFormats() {
+  const QStringList events{AssEvent(1000, 2000, u"Hello there\\N你好"_s),
+                           AssEvent(3000, 4000, u"Good morning\\N早上好"_s)};
+  return {
+      {u"srt"_s, SrtBlock(1, 1000, 2000, {u"Hello there"_s, u"你好"_s}) +
+                     SrtBlock(2, 3000, 4000, {u"Good morning"_s, u"早上好"_s})},
+      {u"ass"_s, AssHeader() + events},
+      {u"ssa"_s, AssHeader() + events},
+      {u"mysub"_s, AssHeader() + events},
+      {u"lrc"_s, {u"[00:01.00]Hello there"_s, u"你好"_s, u"[00:03.00]Good morning"_s, u"早上好"_s}},
+  };
+}
+
+// The same lesson with every text in Chinese: timed, but nothing to keep.
+QStringList ChineseOnly(const QString& extension) {
+  if (extension == u"srt") return SrtBlock(1, 1000, 2000, {u"你好"_s});
+  if (extension == u"lrc") return {u"[00:01.00]你好"_s, u"[00:02.00]再见"_s};
+  return AssHeader() << AssEvent(1000, 2000, u"你好"_s);
+}
+
+QByteArray RandomBytes(unsigned seed, int size) {
+  std::mt19937 random(seed);
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+// What a load tells its caller, and what it leaves in the script: a file that
+// is no text, or text without a single timing of its format, is unreadable
+// and gives no lines (never lines of garbage); a file with good lines and
+// some damage keeps its good lines.
+TEST(LoadPlayScriptTest, DamagedFilesAreUnreadableAndGiveNoLines) {
+  struct Case {
+    const char* what;
+    std::function<QByteArray(const QByteArray& valid, const QString& extension)> bytes;
+    ScriptLoad result;
+    int lines;  // -1: at least the first line
+  };
+  const std::vector<Case> cases = {
+      {"valid", [](const QByteArray& valid, const QString&) { return valid; }, ScriptLoad::Loaded, 2},
+      {"valid with a tail of NULs", [](const QByteArray& valid, const QString&) { return valid + QByteArray(4000, '\0'); },
+       ScriptLoad::Loaded, 2},
+      {"cut inside its second line", [](const QByteArray& valid, const QString&) { return valid.left(valid.size() - 6); },
+       ScriptLoad::Loaded, -1},
+      {"random bytes", [](const QByteArray&, const QString&) { return RandomBytes(11, 4096); }, ScriptLoad::Unreadable, 0},
+      {"a few random bytes", [](const QByteArray&, const QString&) { return RandomBytes(12, 300); },
+       ScriptLoad::Unreadable, 0},
+      {"random bytes after a UTF-16 mark",
+       [](const QByteArray&, const QString&) { return QByteArray("\xFF\xFE") + RandomBytes(13, 4096); },
+       ScriptLoad::Unreadable, 0},
+      {"a web page under a subtitle's name",
+       [](const QByteArray&, const QString&) {
+         return QByteArray("<html>\r\n<head><title>404 Not Found</title></head>\r\n<body>Not Found [01:00.00]</body>\r\n</html>\r\n");
+       },
+       ScriptLoad::Unreadable, 0},
+      {"cut before its first timing", [](const QByteArray& valid, const QString&) { return valid.left(8); },
+       ScriptLoad::Unreadable, 0},
+      {"empty", [](const QByteArray&, const QString&) { return QByteArray(); }, ScriptLoad::Unreadable, 0},
+      {"timed, but only Chinese",
+       [](const QByteArray&, const QString& extension) { return Cp936(JoinLines(ChineseOnly(extension))); },
+       ScriptLoad::NoLines, 0},
+  };
+  for (const FormatFixture& f : TwoLineFormats()) {
+    const QByteArray valid = Cp936(JoinLines(f.lines, u"\r\n"_s));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what + (" ." + f.extension.toStdString()));
+      TestProgramFolder folder;
+      PlayScript script;
+      script.append(ScriptLine{.starttime = 5, .endtime = 6, .fgntxt = u"Earlier lesson"_s});
+      script.currentScriptPath = folder.write(u"lesson."_s + f.extension, c.bytes(valid, f.extension));
+
+      EXPECT_EQ(LoadPlayScript(script, folder.env()), c.result);
+
+      if (c.lines >= 0) EXPECT_EQ(script.count(), c.lines);
+      if (c.lines != 0) {
+        ASSERT_GE(script.count(), 1);
+        EXPECT_EQ(LinesOf(script).front(), (Line{1000, script.endtime(0), u"Hello there"_s, u"你好"_s}));
+      }
+      EXPECT_EQ(script.sentences.fgnSentences.size(), script.count());
+    }
+  }
+}
+
+TEST(LoadPlayScriptTest, MissingAndForeignFilesSayWhatTheyDid) {
+  TestProgramFolder folder;
+  PlayScript script;
+  LoadInto(script, folder, u"lesson.srt"_s, Cp936(JoinLines(Formats()[0].lines)));
+  ASSERT_EQ(script.count(), 1);
+
+  script.currentScriptPath = folder.file(u"notes.txt"_s);
+  folder.write(u"notes.txt"_s, "Hello");
+  EXPECT_EQ(LoadPlayScript(script, folder.env()), ScriptLoad::Kept);
+  EXPECT_EQ(script.count(), 1);
+
+  script.currentScriptPath = folder.file(u"gone.lrc"_s);
+  EXPECT_EQ(LoadPlayScript(script, folder.env()), ScriptLoad::Missing);
+  EXPECT_TRUE(script.isEmpty());
+}
+
+// A UTF-16 file with the big-endian mark reads like its little-endian twin.
+TEST(LoadPlayScriptTest, BigEndianUtf16ReadsLikeLittleEndian) {
+  const QString text = JoinLines(TwoLineFormats()[0].lines, u"\r\n"_s);
+  QByteArray little("\xFF\xFE");
+  QByteArray big("\xFE\xFF");
+  for (QChar c : text) {
+    little += char(c.unicode() & 0xFF);
+    little += char(c.unicode() >> 8);
+    big += char(c.unicode() >> 8);
+    big += char(c.unicode() & 0xFF);
+  }
+  TestProgramFolder folder;
+  PlayScript littleScript;
+  PlayScript bigScript;
+  littleScript.currentScriptPath = folder.write(u"little.srt"_s, little);
+  bigScript.currentScriptPath = folder.write(u"big.srt"_s, big);
+  EXPECT_EQ(LoadPlayScript(littleScript, folder.env()), ScriptLoad::Loaded);
+  EXPECT_EQ(LoadPlayScript(bigScript, folder.env()), ScriptLoad::Loaded);
+  ASSERT_EQ(LinesOf(bigScript).size(), 2u);
+  EXPECT_EQ(LinesOf(bigScript), LinesOf(littleScript));
 }
 
 }  // namespace
