@@ -148,6 +148,8 @@ void MainWindow::WireModes() {
     const QString medium = chosen.isEmpty() ? app_.currentMediaPath : chosen.first();
     if (!medium.isEmpty()) authoringPage_->authoring().OpenMedium(medium);
   });
+  // 返回课文 goes back the way the ribbon's lesson category does.
+  authoringPage_->backToLesson = [this] { ChooseModeCategory(4); };
 
   // "最近使用的文档" opens a lesson as a click in the library tree does.
   controller_->openLesson = [this](const QString& path) {

@@ -1,8 +1,12 @@
 #include "player/AuthoringPage.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -21,6 +25,7 @@ AuthoringPage::AuthoringPage(CZAZedIzApp& app, QWidget* parent)
   timers_ = std::make_unique<QtTimerHost>([this](int id) { authoring_->OnTimer(id); });
   authoring_ = std::make_unique<ScriptAuthoring>(app_.channel, env_, *timers_, *this);
   authoring_->SetPlayer(player_.get());
+  authoring_->confirmOverwrite = [this](const QString& lrc) { return AskOverwrite(lrc); };
 
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
@@ -30,6 +35,10 @@ AuthoringPage::AuthoringPage(CZAZedIzApp& app, QWidget* parent)
     row->addWidget(button);
     buttons_.append(button);
   };
+  add(QStringLiteral("返回课文"), [this] {
+    authoring_->Leave();
+    if (backToLesson) backToLesson();
+  });
   add(QStringLiteral("打开文件"), [this] { ChooseMedium(); });
   add(QStringLiteral("播放/暂停"), [this] { authoring_->PlayPause(); });
   add(QStringLiteral("倒退2秒"), [this] { authoring_->SeekBack(); });
@@ -40,10 +49,23 @@ AuthoringPage::AuthoringPage(CZAZedIzApp& app, QWidget* parent)
   row->addStretch();
   layout->addLayout(row);
 
+  source_ = new QLabel(this);
+  source_->setObjectName(QStringLiteral("authoringSource"));
+  source_->setWordWrap(true);
+  layout->addWidget(source_);
+
   list_ = new QTableWidget(0, 3, this);
   list_->setObjectName(QStringLiteral("authoringList"));
   list_->setHorizontalHeaderLabels({QStringLiteral("开始时间(毫秒)"), QStringLiteral("英文"), QStringLiteral("中文")});
-  list_->horizontalHeader()->setStretchLastSection(true);
+  // The texts share the width the window gives and wrap, so every sentence
+  // is read whole, whatever the window's size.
+  QHeaderView* header = list_->horizontalHeader();
+  header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(1, QHeaderView::Stretch);
+  header->setSectionResizeMode(2, QHeaderView::Stretch);
+  list_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  list_->setWordWrap(true);
+  list_->setTextElideMode(Qt::ElideNone);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -68,16 +90,41 @@ void AuthoringPage::ChooseMedium() {
   if (!path.isEmpty()) authoring_->OpenMedium(path);
 }
 
+bool AuthoringPage::AskOverwrite(const QString& lrcPath) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("导出字幕"),
+                  QStringLiteral("“%1”已经存在。要用新的时间覆盖它吗？").arg(QFileInfo(lrcPath).fileName()),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setObjectName(QStringLiteral("overwriteQuestion"));
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("覆盖"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("不覆盖"));
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+// Another page shown in its place (not the window minimised): the medium
+// stops sounding.
+void AuthoringPage::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) authoring_->Leave();
+  QWidget::hideEvent(event);
+}
+
 void AuthoringPage::ShowLines(const QList<AuthoringLine>& lines, const QList<qint32>& startTimes) {
+  list_->clearContents();
   list_->setRowCount(int(lines.size()));
+  const auto text = [](const QString& t) {
+    auto* item = new QTableWidgetItem(t);
+    item->setToolTip(t);
+    return item;
+  };
   for (int i = 0; i < lines.size(); ++i) {
     list_->setItem(i, 0, new QTableWidgetItem(QString::number(startTimes.value(i))));
-    list_->setItem(i, 1, new QTableWidgetItem(lines[i].english));
-    list_->setItem(i, 2, new QTableWidgetItem(lines[i].chinese));
+    list_->setItem(i, 1, text(lines[i].english));
+    list_->setItem(i, 2, text(lines[i].chinese));
   }
-  list_->resizeColumnToContents(0);
   if (!lines.isEmpty()) list_->selectRow(0);
 }
+
+void AuthoringPage::ShowSource(const QString& text) { source_->setText(text); }
 
 void AuthoringPage::ShowStartTime(int row, qint32 ms) {
   if (QTableWidgetItem* item = list_->item(row, 0)) item->setText(QString::number(ms));

@@ -5,11 +5,13 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "script/ScriptAuthoring.h"
 #include "script/ScriptEnvironment.h"
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -33,13 +35,22 @@ class AuthoringPage : public QWidget, public AuthoringListView {
   ScriptAuthoring& authoring() { return *authoring_; }
   QTableWidget* list() const { return list_; }
   QPushButton* button(const QString& caption) const;
+  QLabel* sourceLine() const { return source_; }
+
+  // 返回课文: the frame shows the lesson page, as its ribbon category does.
+  std::function<void()> backToLesson;
 
   void ShowLines(const QList<AuthoringLine>& lines, const QList<qint32>& startTimes) override;
   void ShowStartTime(int row, qint32 ms) override;
   void SelectRow(int row) override;
+  void ShowSource(const QString& text) override;
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void ChooseMedium();
+  bool AskOverwrite(const QString& lrcPath);
 
   CZAZedIzApp& app_;
   ScriptEnvironment env_;
@@ -47,6 +58,7 @@ class AuthoringPage : public QWidget, public AuthoringListView {
   std::unique_ptr<QtTimerHost> timers_;
   std::unique_ptr<ScriptAuthoring> authoring_;
   QTableWidget* list_ = nullptr;
+  QLabel* source_ = nullptr;
   QList<QPushButton*> buttons_;
 };
 
