@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config git
-  # Qt 6: widgets, WebEngine, SVG
+  # Qt 6: widgets, WebEngine, SVG, PDF (the help's own window draws Help.pdf)
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
-  qt6-svg-dev qt6-l10n-tools libgl-dev
+  qt6-svg-dev qt6-pdf-dev qt6-l10n-tools libgl-dev
   # Qt's own texts (file dialogs, standard buttons) in Chinese
   qt6-translations-l10n
   # media playback; libvlc-bin makes libvlc's plugin cache, without which

@@ -1,39 +1,66 @@
 #pragma once
-// The program's own document window, for the help when the desktop has no
-// viewer for it: a browser page from the web module (loaded at the first
-// use, never at start-up), which shows PDF files with its own viewer. When
-// the page cannot be made or the document cannot be shown, a notice says so.
+// The program's own window for the help (Help.pdf), for a desktop without a
+// PDF viewer. The document is read by Qt's PDF library inside the program,
+// with no browser engine to start (the engine's PDF page took 25 to 30 s to
+// appear on a loaded machine), and a page is drawn only when it comes into
+// view: the first page shows at once however long the guide is. Only the
+// pages drawn last are kept as pictures. A document that cannot be read
+// leaves a notice instead.
 
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
 #include <QWidget>
+
+#include <memory>
+
+class QPdfDocument;
+class QScrollArea;
 
 namespace qm {
 
-class HtmlView;
+class HelpPage;
 class TextChannel;
 
 class HelpWindow : public QWidget {
   Q_OBJECT
 
  public:
-  enum class State { Empty, Loading, Shown, Failed };
+  enum class State { Empty, Shown, Failed };
 
   explicit HelpWindow(TextChannel& channel, QWidget* parent = nullptr);
+  ~HelpWindow() override;
 
-  // Shows the window with the document. False when there is no browser page
-  // to show it in (the notice is posted).
+  // Shows the window with the document, from its first page. False, with a
+  // notice, when the document cannot be read.
   bool ShowDocument(const QString& path);
 
   State state() const { return state_; }
-  HtmlView* browser() const { return browser_; }
+  int pageCount() const;
+  // The pages drawn since the document was shown, in the order first drawn.
+  const QList<int>& drawnPages() const { return drawn_; }
+  QScrollArea* scrollArea() const { return scroll_; }
+
+  // The picture of a page at the given size, drawn now or kept from before.
+  QImage PagePicture(int page, const QSize& pixels);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool EnsureBrowser();
-  void Failed(const QString& path);
+  void SizePages();
+  void Fail(const QString& path);
 
   TextChannel& channel_;
-  HtmlView* browser_ = nullptr;
+  std::unique_ptr<QPdfDocument> document_;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* sheet_ = nullptr;
+  QList<HelpPage*> pages_;
+  QList<int> drawn_;
+  QHash<int, QImage> pictures_;
+  QList<int> kept_;  // the pages of pictures_, the latest drawn last
   State state_ = State::Empty;
-  QString path_;
 };
 
 }  // namespace qm

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "HelpGuide.h"
@@ -64,10 +65,19 @@ std::vector<QSize> PdfImageSizes(const QString& pdf) {
 
 // The text of a PDF. The fonts map some characters to their look-alike
 // Kangxi radicals (U+2F42 for 文); the compatibility form maps them back.
+// The simplified radicals (U+2EDA for 页) have no compatibility form and are
+// mapped here.
 QString PdfText(const QString& pdf) {
   const ToolRun run = RunTool(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
   EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-  return run.output.normalized(QString::NormalizationForm_KC);
+  QString text = run.output.normalized(QString::NormalizationForm_KC);
+  static const std::pair<char16_t, char16_t> kSimplifiedRadicals[] = {
+      {u'\u2EC5', u'见'}, {u'\u2EC6', u'角'}, {u'\u2ECB', u'车'}, {u'\u2ED3', u'长'}, {u'\u2ED4', u'门'},
+      {u'\u2EDA', u'页'}, {u'\u2EDB', u'风'}, {u'\u2EDC', u'飞'}, {u'\u2EE2', u'马'}, {u'\u2EE6', u'鸟'},
+      {u'\u2EE8', u'麦'}, {u'\u2EE9', u'黄'}, {u'\u2EEC', u'齐'}, {u'\u2EEE', u'齿'}, {u'\u2EF0', u'龙'},
+  };
+  for (const auto& [radical, character] : kSimplifiedRadicals) text.replace(QChar(radical), QChar(character));
+  return text;
 }
 
 // The guide's text as written, without its markup and comments.
@@ -307,9 +317,76 @@ TEST_F(HelpStepTest, APictureThatCannotBeMadeFailsTheStepAndSaysWhich) {
 // Words that name features not built yet. Each goes from this list when its
 // feature lands and the guide describes it.
 const char* const kNotBuilt[] = {
-    "听写", "打字", "配音", "对话练习", "录音", "麦克风", "拼词", "找错", "填词",
-    "交卷", "重做", "试题", "口译", "导出中英", "MP3音频", "QMOutputFiles", "用户课件",
+    "口译", "对话练习", "角色A", "角色B", "拼词", "找错", "填词", "用户课件", "导出中英",
 };
+
+// What a family meets in the program today, each named by the guide: the
+// practices of 练习, 口语 and 测试, the exports, the lesson menus' pieces,
+// the 文件 menu, the first start's offer and the prepared lists.
+const char* const kBuilt[] = {
+    "单词朗读", "朗读录音", "打字练习", "单词听写", "随机朗读", "全文配音", "部分配音",
+    "生成", "交卷", "重做", "导出TXT对白文本", "导出PDF", "导出MP3音频", "播放页",
+    "QMOutputFiles", "制作字幕", "使用带注释字幕", "精简模式", "最近使用的文档",
+    "我的词库还是空的", "年级单词", "主题单词", "常用词组", "常用句型", "学习记录",
+};
+
+// The ribbon's categories with a page of their own, by their --mode number
+// (0: the lesson page, shown with a lesson open); 配置 has no page.
+struct BuiltCategory {
+  const char* name;
+  int mode;
+};
+const BuiltCategory kBuiltCategories[] = {
+    {"学课文", 0}, {"选词语", 5}, {"学习", 3}, {"练习", 1}, {"口语", 7}, {"测试", 2}, {"机器朗读", 9}, {"配置", -1},
+};
+// Categories still to come: the guide says so, in a box of its own.
+const char* const kComingCategories[] = {"游戏"};
+
+// The texts of the guide's boxes for what comes later.
+QStringList LaterBoxes() {
+  const QString html = QString::fromUtf8(ReadAll(databuild::SourceDataFolder() + u"/help/guide.html"_s));
+  static const QRegularExpression box(u"<div class=\"later\">(.*?)</div>"_s,
+                                      QRegularExpression::DotMatchesEverythingOption);
+  QStringList boxes;
+  for (QRegularExpressionMatchIterator it = box.globalMatch(html); it.hasNext();) boxes.append(it.next().captured(1));
+  return boxes;
+}
+
+// The guide's section headings.
+QStringList GuideHeadings() {
+  const QString html = QString::fromUtf8(ReadAll(databuild::SourceDataFolder() + u"/help/guide.html"_s));
+  static const QRegularExpression heading(u"<h2>(.*?)</h2>"_s);
+  QStringList headings;
+  for (QRegularExpressionMatchIterator it = heading.globalMatch(html); it.hasNext();)
+    headings.append(it.next().captured(1));
+  return headings;
+}
+
+TEST(HelpGuideText, GivesEveryBuiltCategoryItsSectionAndPictureAndSaysOnlyTheComingOnesAreGrey) {
+  const QStringList headings = GuideHeadings();
+  const std::vector<databuild::HelpPicture> pictures = GuidePictures();
+  const QString later = LaterBoxes().join(u'\n');
+  for (const BuiltCategory& category : kBuiltCategories) {
+    const QString name = QString::fromUtf8(category.name);
+    SCOPED_TRACE(category.name);
+    // A section whose heading is the category's name after its number.
+    EXPECT_TRUE(std::any_of(headings.begin(), headings.end(),
+                            [&](const QString& h) { return h.endsWith(u'、' + name) || h.contains(u'、' + name + u"和"_s); }))
+        << "no section; headings: " << headings.join(u" | "_s).toStdString();
+    EXPECT_FALSE(later.contains(u'“' + name + u'”')) << "said to come later";
+    if (category.mode < 0) continue;
+    const QString wanted = category.mode == 0 ? u"{lesson}"_s : QString::number(category.mode);
+    EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(),
+                            [&](const databuild::HelpPicture& p) {
+                              const qsizetype mode = p.options.indexOf(u"--mode"_s);
+                              if (category.mode == 0) return mode < 0 && p.options.contains(wanted);
+                              return mode >= 0 && p.options.value(mode + 1) == wanted;
+                            }))
+        << "no picture of the page";
+  }
+  for (const char* coming : kComingCategories)
+    EXPECT_TRUE(later.contains(u'“' + QString::fromUtf8(coming) + u'”')) << coming << " is not said to come later";
+}
 
 TEST(BuiltHelpPdf, ShowsEveryPageOfTheGuideAsTheProgramDrewIt) {
   const QString pdf = QStringLiteral(QM_PROGRAM_DIR "/Help.pdf");
@@ -332,10 +409,18 @@ TEST(BuiltHelpPdf, ShowsEveryPageOfTheGuideAsTheProgramDrewIt) {
 TEST(BuiltHelpPdf, DescribesTheBuiltPagesAndNothingThatIsNotBuilt) {
   const QString printed = PdfText(QStringLiteral(QM_PROGRAM_DIR "/Help.pdf"));
   const QString written = GuideText();
-  const QStringList pages = {u"学课文"_s, u"选词语"_s, u"学习"_s, u"机器朗读"_s, u"在以后的版本中提供"_s};
-  for (const QString& page : pages) {
-    EXPECT_TRUE(printed.contains(page)) << page.toStdString();
-    EXPECT_TRUE(written.contains(page)) << page.toStdString();
+  for (const BuiltCategory& category : kBuiltCategories) {
+    const QString page = QString::fromUtf8(category.name);
+    EXPECT_TRUE(printed.contains(page)) << category.name;
+    EXPECT_TRUE(written.contains(page)) << category.name;
+  }
+  EXPECT_TRUE(written.contains(u"在以后的版本中提供"_s));
+  // The printed text breaks lines where the page does; the words are looked
+  // for without the breaks.
+  const QString printedRunOn = QString(printed).remove(QRegularExpression(u"\\s+"_s));
+  for (const char* words : kBuilt) {
+    EXPECT_TRUE(printedRunOn.contains(QString::fromUtf8(words))) << words << " not printed";
+    EXPECT_TRUE(written.contains(QString::fromUtf8(words))) << words << " not in the guide";
   }
   for (const char* words : kNotBuilt) {
     EXPECT_FALSE(printed.contains(QString::fromUtf8(words))) << words << " printed";

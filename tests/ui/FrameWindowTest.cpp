@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,7 +35,6 @@
 #include "player/LessonMode.h"
 #include "lexicon/PlaylistPage.h"
 #include "study/MachineReadingPage.h"
-#include "web/WebViews.h"
 
 namespace qm::test {
 namespace {
@@ -255,16 +256,23 @@ class HelpTest : public FrameWindowTest {
  protected:
   void BeforeStart() override {
     path_ = qgetenv("PATH");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
-    // A one-page PDF as the help.
-    QPdfWriter pdf(app_.paths.helpFile);
-    QPainter painter(&pdf);
-    painter.drawText(QRect(0, 0, 4000, 1000), u"帮助 Help"_s);
+    WriteHelp(1);
   }
   void TearDown() override {
     qputenv("PATH", path_);
     FrameWindowTest::TearDown();
+  }
+  // A help of so many pages, each saying its number in big letters.
+  void WriteHelp(int pages) {
+    QPdfWriter pdf(app_.paths.helpFile);
+    QPainter painter(&pdf);
+    QFont font = painter.font();
+    font.setPointSize(48);
+    painter.setFont(font);
+    for (int page = 1; page <= pages; ++page) {
+      if (page > 1) pdf.newPage();
+      painter.drawText(QRect(0, 0, 8000, 3000), u"帮助 Help %1"_s.arg(page));
+    }
   }
   // The desktop's tools are those of the folder: none, or the ones written.
   void UseTools(const std::vector<std::pair<QString, QByteArray>>& scripts) {
@@ -277,28 +285,78 @@ class HelpTest : public FrameWindowTest {
     }
     qputenv("PATH", tools_.path().toUtf8());
   }
+  // What the window shows: Qt draws the pages in view.
+  static void Draw(HelpWindow* help) { (void)help->grab(); }
 
   QByteArray path_;
   QTemporaryDir tools_;
 };
 
-// The browser page of the web module shows the PDF itself.
-TEST_F(HelpTest, WithoutADesktopViewerBothHelpCommandsShowTheHelpInTheProgramsOwnWindow) {
+// The program draws the PDF itself, at once: no browser engine to start.
+TEST_F(HelpTest, WithoutADesktopViewerBothHelpCommandsShowTheHelpAtOnceInTheProgramsOwnWindow) {
   UseTools({});
+  (void)app_.channel.TakeNotice();  // the start-up's own
   for (const int id : {kCmdShowHelp, kAppAboutId}) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(window_->router().run(id));
     HelpWindow* help = window_->helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    ASSERT_NE(help->browser(), nullptr) << "the web module did not load";
-    EXPECT_EQ(help->browser()->Url(), QUrl::fromLocalFile(app_.paths.helpFile));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return help->state() != HelpWindow::State::Loading; }, 60000));
+    // Shown when the command returns, not after a page has loaded somewhere.
+    EXPECT_EQ(help->state(), HelpWindow::State::Shown);
+    EXPECT_EQ(help->pageCount(), 1);
+    Draw(help);
+    EXPECT_EQ(help->drawnPages(), QList<int>{0});
     const std::optional<Notice> notice = app_.channel.TakeNotice();
-    EXPECT_EQ(help->state(), HelpWindow::State::Shown) << "the page did not show the PDF";
     EXPECT_FALSE(notice.has_value()) << notice.value_or(Notice{}).text.toStdString();
     help->hide();
   }
+}
+
+// A long guide: the first page is drawn without the others, which are drawn
+// as the pupil scrolls to them; what is drawn is the page, not a blank.
+TEST_F(HelpTest, ALongHelpShowsItsFirstPageWithoutDrawingTheRest) {
+  UseTools({});
+  WriteHelp(40);
+  ASSERT_TRUE(window_->router().run(kCmdShowHelp));
+  HelpWindow* help = window_->helpWindow();
+  ASSERT_NE(help, nullptr);
+  ASSERT_EQ(help->state(), HelpWindow::State::Shown);
+  ASSERT_EQ(help->pageCount(), 40);
+  Draw(help);
+  const QList<int> first = help->drawnPages();
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_EQ(first.front(), 0);
+  EXPECT_LE(first.size(), 3) << "only the pages in view";
+  const QImage page = help->PagePicture(0, QSize(400, 566));
+  ASSERT_FALSE(page.isNull());
+  int dark = 0;
+  for (int y = 0; y < page.height(); y += 2)
+    for (int x = 0; x < page.width(); x += 2) dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+  EXPECT_GT(dark, 20) << "the first page's text is drawn";
+
+  QScrollBar* bar = help->scrollArea()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  Draw(help);
+  EXPECT_TRUE(help->drawnPages().contains(39)) << "the last page once it is in view";
+  EXPECT_LT(help->drawnPages().size(), 40) << "the pages scrolled past unseen are not drawn";
+  help->hide();
+}
+
+TEST_F(HelpTest, AHelpFileThatCannotBeReadLeavesANotice) {
+  UseTools({});
+  QFile broken(app_.paths.helpFile);
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  broken.write("%PDF-1.4 not really");
+  broken.close();
+  ASSERT_TRUE(window_->router().run(kCmdShowHelp));
+  HelpWindow* help = window_->helpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->state(), HelpWindow::State::Failed);
+  EXPECT_FALSE(help->isVisible());
+  const std::optional<Notice> notice = app_.channel.TakeNotice();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->text, u"无法显示帮助文件Help.pdf，文件可能已损坏"_s);
 }
 
 TEST_F(HelpTest, TheDesktopsViewerOpensTheHelpWhenThereIsOne) {
