@@ -33,7 +33,10 @@ struct AppSettings {
   int desktopSubtitleFontSize = 50;     // 20
   int demonstrateBeforeReading = 0;     // 21
   int gameHints = 0;                    // 22
-  std::array<int, 9> testQuestionTypes{1, 1, 1, 1, 1, 1, 1, 1, 1};  // 23 to 31
+  // A primary pupil starts with 看义找词, 听音识义, 单词构造 and 选词填空: at
+  // most four questions a word. The English explanations, synonyms,
+  // antonyms and word halves are there for those who switch them on.
+  std::array<int, 9> testQuestionTypes{1, 1, 0, 0, 0, 1, 0, 1, 0};  // 23 to 31
   int ribbonExpanded = 1;               // 32
   int dictationPlays = 0;               // 33
   int dictationIntervalMs = 0;          // 34

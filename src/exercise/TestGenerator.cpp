@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "app/AppPaths.h"
 #include "exercise/ExercisePages.h"
 #include "platform/Random.h"
@@ -9,13 +11,6 @@
 
 namespace qm {
 namespace {
-
-// The fillers of the word options: the type's own first, then the others,
-// so that four different words are there even when the test word is one
-// of them ("fortune" tested among "abandon", "lust", "fortune", "desire").
-const QStringList kWordFillers = {QStringLiteral("abandon"), QStringLiteral("lust"), QStringLiteral("fortune"),
-                                  QStringLiteral("desire")};
-const QStringList kRelationFillers = {QStringLiteral("prescribe"), QStringLiteral("sparkle")};
 
 const QString kChooseWord = QStringLiteral("请选择合适的单词：");
 const QString kChooseSynonym =
@@ -98,14 +93,25 @@ QString ExplanationWithoutNumbering(const QString& explanation) {
   return text.simplified();
 }
 
+QString WithWordsBlanked(const QString& text, const QStringList& words) {
+  QStringList alternatives;
+  for (const QString& word : words)
+    if (!word.trimmed().isEmpty()) alternatives.append(QRegularExpression::escape(word.trimmed()));
+  if (alternatives.isEmpty()) return text;
+  // The longest first, so that a phrase goes whole.
+  std::sort(alternatives.begin(), alternatives.end(),
+            [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  const QRegularExpression whole(QStringLiteral("(?<![A-Za-z'])(?:%1)(?![A-Za-z'])").arg(alternatives.join(u'|')),
+                                 QRegularExpression::CaseInsensitiveOption);
+  QString blanked = text;
+  blanked.replace(whole, QStringLiteral("______"));
+  return blanked;
+}
+
 QString SentenceWithBlank(const QString& sentence, const QString& word) {
   if (word.trimmed().isEmpty()) return QString();
-  const QRegularExpression whole(QStringLiteral("(?<![A-Za-z'])%1(?![A-Za-z'])").arg(QRegularExpression::escape(word.trimmed())),
-                                 QRegularExpression::CaseInsensitiveOption);
-  if (!whole.match(sentence).hasMatch()) return QString();
-  QString blanked = sentence;
-  blanked.replace(whole, QStringLiteral("______"));
-  return blanked.trimmed();
+  const QString blanked = WithWordsBlanked(sentence, {word});
+  return blanked == sentence ? QString() : blanked.trimmed();
 }
 
 bool SplitWordHalves(const QString& word, QString* first, QString* second) {
@@ -131,7 +137,12 @@ struct TestGenerator::Page {
 
 TestGenerator::TestGenerator(const AppPaths& paths, TestWordData& data, Random& random, TextChannel& channel,
                              const QHash<QString, QStringList>& similarWords)
-    : paths_(paths), data_(data), random_(random), channel_(channel), similarWords_(similarWords) {}
+    : paths_(paths),
+      data_(data),
+      random_(random),
+      channel_(channel),
+      similarWords_(similarWords),
+      fillers_(data, random) {}
 
 TestGenerator::Outcome TestGenerator::Run(const TestRequest& request, const std::atomic<bool>& cancel) {
   request_ = request;
@@ -140,6 +151,7 @@ TestGenerator::Outcome TestGenerator::Run(const TestRequest& request, const std:
   questions_.clear();
   outcome_ = Outcome::Finished;
   PrepareTestFolder(paths_);
+  fillers_.Prepare(data_.GradeWordLists(), request_.words, request_.words + request_.candidateWords);
   // Type 7 writes the type 9 question of the same word after its own.
   for (const int type : {1, 2, 3, 4, 5, 6, 7, 8}) {
     const bool on = request_.types[type - 1] || (type == 7 && request_.types[8]);
@@ -157,14 +169,15 @@ int TestGenerator::DrawCorrectOption() {
   return random_.Draw() % 4 + 1;
 }
 
-QStringList TestGenerator::DistractorWords(const QString& word, const QStringList& fillers, const QStringList& exclude) {
+QStringList TestGenerator::DistractorWords(const QString& word, const QStringList& exclude, int hidden) {
   QStringList taken;
-  const auto take = [&](const QString& candidate) {
+  const auto usable = [&](const QString& candidate) {
     const QString trimmed = candidate.trimmed();
-    if (taken.size() >= 4 || trimmed.isEmpty() || SameWord(trimmed, word) || ContainsWord(exclude, trimmed) ||
-        ContainsWord(taken, trimmed))
-      return;
-    taken.append(trimmed);
+    return !trimmed.isEmpty() && !SameWord(trimmed, word) && !ContainsWord(exclude, trimmed) &&
+           !ContainsWord(taken, trimmed);
+  };
+  const auto take = [&](const QString& candidate) {
+    if (taken.size() < 4 && usable(candidate)) taken.append(candidate.trimmed());
   };
   const qint64 n = tables_.questionCount;
   if (n % 2 == 0) {
@@ -177,8 +190,12 @@ QStringList TestGenerator::DistractorWords(const QString& word, const QStringLis
   }
   for (const QString& candidate : request_.candidateWords)
     if (candidate.size() == word.size()) take(candidate);
-  for (const QString& filler : fillers) take(filler);
-  for (const QString& filler : kWordFillers + kRelationFillers) take(filler);
+  if (taken.size() >= 4) return taken;
+  // Short of four: the grade words fill the places still shown, and the
+  // hidden place holds nothing, so that no word found is wasted on it.
+  const int shown = hidden > 0 ? 3 : 4;
+  for (const QString& filler : fillers_.Draw(word, shown - static_cast<int>(taken.size()), usable)) take(filler);
+  if (hidden > 0 && taken.size() == 3) taken.insert(hidden - 1, QString());
   return taken;
 }
 
@@ -231,7 +248,7 @@ QStringList TestGenerator::HalfOptions(const QString& half, bool front, int corr
     if (others.size() < 3 && IsPlainLetters(candidate) && !SameWord(candidate, half) && !ContainsWord(others, candidate))
       others.append(candidate.toLower());
   };
-  for (const QString& other : DistractorWords(word, kWordFillers, {}))
+  for (const QString& other : DistractorWords(word, {}))
     if (other.size() > half.size()) take(front ? other.left(half.size()) : other.right(half.size()));
   for (int attempt = 0; attempt < 200 && others.size() < 3; ++attempt) {
     QString variant = half.toLower();
@@ -268,9 +285,9 @@ TestGenerator::Step TestGenerator::Generate(int type, const QString& word) {
   Page page;
   page.type = type;
   page.word = word;
-  const auto wordOptions = [&](const QString& right, const QStringList& fillers, const QStringList& exclude) {
+  const auto wordOptions = [&](const QString& right, const QStringList& exclude) {
     page.correct = DrawCorrectOption();
-    const QStringList others = DistractorWords(word, fillers, exclude);
+    const QStringList others = DistractorWords(word, exclude, page.correct);
     if (others.size() < 4) return false;
     for (int k = 1; k <= 4; ++k) page.options.append(k == page.correct ? right : others[k - 1]);
     for (const QString& option : page.options) page.optionHtml.append(PageText(option));
@@ -281,13 +298,13 @@ TestGenerator::Step TestGenerator::Generate(int type, const QString& word) {
   switch (type) {
     case 1: {
       const QString meaning = data_.Meaning(word);
-      if (meaning.trimmed().isEmpty() || !wordOptions(word, kWordFillers, {})) return Step::Next;
+      if (meaning.trimmed().isEmpty() || !wordOptions(word, {})) return Step::Next;
       page.prompt = kChooseWord;
       page.shown = PageText(meaning);
       break;
     }
     case 2: {
-      if (!data_.HasRecording(word) || !wordOptions(word, kWordFillers, {})) return Step::Next;
+      if (!data_.HasRecording(word) || !wordOptions(word, {})) return Step::Next;
       page.soundCell = kTable + QStringLiteral("<tr>\n<td><a href=\"%1\"><img id =\"audio\" src=\".\\Audio.png\" "
                                                "width=60px height=60px /></a></td>\n</tr>\n</table>\n")
                                     .arg(PageText(PlayAudioAddress(word)));
@@ -295,10 +312,12 @@ TestGenerator::Step TestGenerator::Generate(int type, const QString& word) {
       break;
     }
     case 3: {
+      // The explanation is the senses the dictionary shows first (chosen
+      // once by the data builder), with the word and its forms left out.
       const QString explanation = ExplanationWithoutNumbering(data_.EnglishExplanation(word));
-      if (explanation.isEmpty() || !wordOptions(word, kWordFillers, {})) return Step::Next;
+      if (explanation.isEmpty() || !wordOptions(word, {})) return Step::Next;
       page.prompt = kChooseWord;
-      page.shown = PageText(explanation);
+      page.shown = PageText(WithWordsBlanked(explanation, QStringList{word} + data_.Forms(word)));
       break;
     }
     case 4:
@@ -306,7 +325,7 @@ TestGenerator::Step TestGenerator::Generate(int type, const QString& word) {
       const QStringList related = RelationWords(type == 4 ? data_.Synonyms(word) : data_.Antonyms(word), word);
       // Another synonym (antonym) among the distractors would be a second
       // right answer.
-      if (related.isEmpty() || !wordOptions(related.first(), kRelationFillers, related)) return Step::Next;
+      if (related.isEmpty() || !wordOptions(related.first(), related)) return Step::Next;
       page.prompt = type == 4 ? kChooseSynonym : kChooseAntonym;
       page.shown = PageText(word);
       break;
@@ -346,7 +365,7 @@ TestGenerator::Step TestGenerator::Generate(int type, const QString& word) {
     }
     case 8: {
       const QString blanked = SentenceWithBlank(data_.Sentence(word), word);
-      if (blanked.isEmpty() || !wordOptions(word, kWordFillers, {})) return Step::Next;
+      if (blanked.isEmpty() || !wordOptions(word, {})) return Step::Next;
       page.prompt = kChooseWord;
       page.shown = PageText(blanked);
       break;

@@ -17,6 +17,8 @@
 #include <atomic>
 #include <vector>
 
+#include "exercise/FillerWords.h"
+
 namespace qm {
 
 struct AppPaths;
@@ -39,10 +41,15 @@ class TestWordData {
   // no such line.
   virtual QStringList Synonyms(const QString& word) = 0;
   virtual QStringList Antonyms(const QString& word) = 0;
+  // The word's forms (plural, past, …) as the relation store lists them.
+  virtual QStringList Forms(const QString&) { return {}; }
   // The first example sentence that holds the word, or empty.
   virtual QString Sentence(const QString& word) = 0;
   // Writes the picture of one letter (image store kind 100) to the file.
   virtual bool WriteLetterPicture(const QString& letter, const QString& file) = 0;
+  // The primary-school grade word lists, the lowest grade first, each word
+  // as written; nothing when the program has none.
+  virtual QList<QStringList> GradeWordLists() { return {}; }
 };
 
 // The four answer tables, slot = question number − 1, each kTestTableSlots
@@ -80,6 +87,11 @@ QString ExplanationWithoutNumbering(const QString& explanation);
 // out as a blank; empty when the sentence does not hold the word.
 QString SentenceWithBlank(const QString& sentence, const QString& word);
 
+// The text with every whole-word occurrence of any of the words (any case)
+// left out as a blank, so that an explanation never names its own answer
+// ("consisting of six items" asked for six); unchanged when none occurs.
+QString WithWordsBlanked(const QString& text, const QStringList& words);
+
 // The halves of a word for types 7 and 9: the first floor(n/2) letters and
 // the rest; nothing for a word of fewer than four letters or with anything
 // but the letters a to z.
@@ -113,8 +125,12 @@ class TestGenerator {
   // The correct option of the question being written (1 to 4).
   int DrawCorrectOption();
   // Four word candidates for the question's other options, none of them
-  // the word (any case) or one of `exclude`, none twice.
-  QStringList DistractorWords(const QString& word, const QStringList& fillers, const QStringList& exclude);
+  // the word (any case) or one of `exclude`, none twice; fewer only when
+  // neither the grade words nor the pupil's words have enough. Candidate
+  // `hidden` (1 to 4, 0 for none) gives way to the right answer; when the
+  // words found are short of four, that place is left empty instead, so
+  // all three others are shown.
+  QStringList DistractorWords(const QString& word, const QStringList& exclude, int hidden = 0);
   QString LetterSet(const QString& letters);
   QStringList LetterSetOptions(const QString& word, int correct);
   QStringList HalfOptions(const QString& half, bool front, int correct, const QString& word);
@@ -127,6 +143,7 @@ class TestGenerator {
   Random& random_;
   TextChannel& channel_;
   const QHash<QString, QStringList>& similarWords_;
+  FillerWords fillers_;
   TestRequest request_;
   const std::atomic<bool>* cancel_ = nullptr;
   TestTables tables_;

@@ -7,6 +7,7 @@
 #include "app/CommandRouter.h"
 #include "exercise/TestSession.h"
 #include "lexicon/Lexicon.h"
+#include "lexicon/LexiconKeys.h"
 #include "lexicon/UserStores.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
@@ -14,7 +15,7 @@
 
 namespace qm {
 
-LexiconWordData::LexiconWordData(CZAZedIzApp& app) : lexicon_(std::make_unique<Lexicon>(app)) {}
+LexiconWordData::LexiconWordData(CZAZedIzApp& app) : paths_(app.paths), lexicon_(std::make_unique<Lexicon>(app)) {}
 LexiconWordData::~LexiconWordData() = default;
 
 QString LexiconWordData::Meaning(const QString& word) { return lexicon_->LookupMeaning(word); }
@@ -31,6 +32,11 @@ QStringList LexiconWordData::Antonyms(const QString& word) {
   return lexicon_->RelationValues();
 }
 
+QStringList LexiconWordData::Forms(const QString& word) {
+  lexicon_->LookupRelations(word, 1);
+  return lexicon_->RelationValues();
+}
+
 QString LexiconWordData::Sentence(const QString& word) {
   lexicon_->CollectExampleSentences(word);
   lexicon_->FilterSentencesForWord(word);
@@ -40,6 +46,26 @@ QString LexiconWordData::Sentence(const QString& word) {
 
 bool LexiconWordData::WriteLetterPicture(const QString& letter, const QString& file) {
   return lexicon_->ExtractImage(letter, file, 100);
+}
+
+QList<QStringList> LexiconWordData::GradeWordLists() {
+  UserStores stores(paths_);
+  QList<QStringList> lists;
+  for (const QString& grade : stores.ListGroupEntries(kGradeWordsGroup)) {
+    // Stored texts keep "'" as "*".
+    QStringList words;
+    for (const QString& line : RestoreApostrophes(stores.LoadPreparedEntry(kGradeWordsGroup + u'+' + grade)).split(u'\n'))
+      if (!line.trimmed().isEmpty()) words.append(line.trimmed());
+    if (!words.isEmpty()) lists.append(words);
+  }
+  return lists;
+}
+
+std::array<bool, kTestTypeCount> DefaultTestTypes() {
+  std::array<bool, kTestTypeCount> types{};
+  const AppSettings defaults;
+  for (int i = 0; i < kTestTypeCount; ++i) types[i] = defaults.testQuestionTypes[i] != 0;
+  return types;
 }
 
 QStringList TestWordsOf(const QStringList& wordList) {

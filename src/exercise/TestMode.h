@@ -44,12 +44,20 @@ class LexiconWordData final : public TestWordData {
   QString EnglishExplanation(const QString& word) override;
   QStringList Synonyms(const QString& word) override;
   QStringList Antonyms(const QString& word) override;
+  QStringList Forms(const QString& word) override;
   QString Sentence(const QString& word) override;
   bool WriteLetterPicture(const QString& letter, const QString& file) override;
+  // The prepared library's lists of the group "年级单词", in its order.
+  QList<QStringList> GradeWordLists() override;
 
  private:
+  const AppPaths& paths_;
   std::unique_ptr<Lexicon> lexicon_;
 };
+
+// The question types switched on before anyone chose: the settings'
+// defaults (qmtool starts from them too).
+std::array<bool, kTestTypeCount> DefaultTestTypes();
 
 // The test words: the entries of the word list without a space.
 QStringList TestWordsOf(const QStringList& wordList);

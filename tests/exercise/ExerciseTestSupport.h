@@ -39,13 +39,22 @@ class FakeWordData final : public TestWordData {
   QString EnglishExplanation(const QString& word) override { return Ask(word).explanation; }
   QStringList Synonyms(const QString& word) override { return Ask(word).synonyms; }
   QStringList Antonyms(const QString& word) override { return Ask(word).antonyms; }
+  QStringList Forms(const QString& word) override {
+    Ask(word);
+    const auto it = forms.find(word);
+    return it == forms.end() ? QStringList() : it->second;
+  }
   QString Sentence(const QString& word) override { return Ask(word).sentence; }
   bool WriteLetterPicture(const QString& letter, const QString& file) override {
     pictures.push_back(file);
     return letter.size() == 1;
   }
 
+  QList<QStringList> GradeWordLists() override { return gradeLists; }
+
   std::map<QString, FakeWord> words;
+  std::map<QString, QStringList> forms;  // plural, past, … of a word
+  QList<QStringList> gradeLists;         // the lowest grade first
   std::vector<QString> pictures;
   // Called with each word asked about (a test cancels from it).
   std::function<void(const QString& word)> asked;

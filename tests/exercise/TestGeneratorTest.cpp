@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 
 #include "ExerciseTestSupport.h"
 #include "FakeRandom.h"
 #include "TestProgramFolder.h"
+#include "app/CZAZedIzApp.h"
 #include "exercise/ExercisePages.h"
+#include "exercise/FillerWords.h"
 #include "exercise/TestGenerator.h"
+#include "exercise/TestMode.h"
+#include "lexicon/Lexicon.h"
 #include "platform/TextCodec.h"
 
 namespace qm {
@@ -28,14 +35,23 @@ class TestGeneratorTest : public ::testing::Test {
                                        {u"pome, fruit"_s}, {u"orange"_s}, u"I eat an Apple a day."_s};
     data_.words[u"bare"_s] = FakeWord{};
     data_.words[u"don't"_s] = FakeWord{u"不要"_s, true, {}, {}, {}, u"Don't run."_s};
+    // The program's grade words, which fill the options a test cannot.
+    data_.gradeLists = {{u"cat"_s, u"dog"_s, u"pen"_s, u"book"_s, u"desk"_s}};
   }
 
   TestGenerator::Outcome Run(const QStringList& words, std::initializer_list<int> types,
                              const QStringList& candidates = {}) {
+    std::array<bool, kTestTypeCount> switches{};
+    for (int type : types) switches[type - 1] = true;
+    return Run(words, switches, candidates);
+  }
+
+  TestGenerator::Outcome Run(const QStringList& words, const std::array<bool, kTestTypeCount>& types,
+                             const QStringList& candidates = {}) {
     TestRequest request;
     request.words = words;
     request.candidateWords = candidates;
-    for (int type : types) request.types[type - 1] = true;
+    request.types = types;
     generator_ = std::make_unique<TestGenerator>(folder_.paths(), data_, random_, folder_.channel(), similar_);
     return generator_->Run(request, cancel_);
   }
@@ -156,12 +172,13 @@ TEST_F(TestGeneratorTest, AWordWithAnApostropheIsEscapedInTheTextAndEncodedInThe
   EXPECT_EQ(generator_->tables().soundTexts[1], u"it's"_s);
 }
 
-// The fixed fillers hold "fortune": tested with nothing else to draw on,
-// "fortune" must be shown once, as the right option.
+// The grade words hold the tested word and its synonym: the word is shown
+// once, as the right option, and never as one of the others.
 TEST_F(TestGeneratorTest, TheWordIsNeverAmongItsDistractors) {
-  for (const QString& word : {u"fortune"_s, u"Desire"_s, u"lust"_s}) {
+  data_.gradeLists = {{u"cat"_s, u"dog"_s, u"pen"_s, u"book"_s, u"bag"_s}};
+  for (const QString& word : {u"cat"_s, u"Dog"_s, u"pen"_s}) {
     SCOPED_TRACE(word.toStdString());
-    data_.words[word] = FakeWord{u"意思"_s, true, {}, {u"sparkle"_s}, {}, {}};
+    data_.words[word] = FakeWord{u"意思"_s, true, {}, {u"book"_s}, {}, {}};
     for (int correct = 1; correct <= 4; ++correct) {
       random_.drawsBySeed[1000] = correct - 1;
       ASSERT_EQ(Run({word}, {1, 4}), TestGenerator::Outcome::Finished);
@@ -171,7 +188,9 @@ TEST_F(TestGeneratorTest, TheWordIsNeverAmongItsDistractors) {
         QStringList lower;
         for (const QString& option : q.options) lower.append(option.toLower());
         EXPECT_EQ(lower.count(word.toLower()), q.type == 1 ? 1 : 0) << lower.join(u' ').toStdString();
-        EXPECT_EQ(lower.count(u"sparkle"_s), q.type == 4 ? 1 : 0) << lower.join(u' ').toStdString();
+        if (q.type == 4) {
+          EXPECT_EQ(lower.count(u"book"_s), 1) << lower.join(u' ').toStdString();
+        }
         lower.removeDuplicates();
         EXPECT_EQ(lower.size(), 4);
       }
@@ -179,15 +198,217 @@ TEST_F(TestGeneratorTest, TheWordIsNeverAmongItsDistractors) {
   }
 }
 
-TEST_F(TestGeneratorTest, ShortSimilarWordsAreCompletedWithSameLengthWordsThenFillers) {
+TEST_F(TestGeneratorTest, ShortSimilarWordsAreCompletedWithSameLengthWordsThenGradeWords) {
   data_.words[u"cat"_s] = test::WithMeaning(u"猫"_s);
-  similar_[u"cat"_s] = {u"cap"_s, u"cat"_s, u"cut"_s};
-  // Question 0 is even: the similar words first; the correct option is 1.
-  ASSERT_EQ(Run({u"cat"_s}, {1}, {u"dog"_s, u"cat"_s, u"pear"_s}), TestGenerator::Outcome::Finished);
-  ASSERT_EQ(generator_->questions().size(), 1u);
-  EXPECT_EQ(generator_->questions()[0].correct, 1);
-  // Candidate 1 ("cap") gives way to the word.
-  EXPECT_EQ(generator_->questions()[0].options, (QStringList{u"cat"_s, u"cut"_s, u"dog"_s, u"abandon"_s}));
+  data_.gradeLists = {{u"pen"_s, u"cap"_s, u"desk"_s}};
+  struct Case {
+    QStringList similar;
+    int correct;
+    QStringList options;
+  };
+  const QList<Case> cases = {
+      // Four candidates: candidate 1 ("cap") gives way to the word.
+      {{u"cap"_s, u"cat"_s, u"cut"_s, u"cot"_s}, 1, {u"cat"_s, u"cut"_s, u"cot"_s, u"dog"_s}},
+      // Three: all are shown. One: the same-length word of the word list,
+      // then a grade word drawn after the correct option's draw (2, then
+      // 3): 3 % 3 is "pen".
+      {{u"cap"_s, u"cat"_s, u"cut"_s}, 3, {u"cap"_s, u"cut"_s, u"cat"_s, u"dog"_s}},
+      {{u"cap"_s}, 3, {u"cap"_s, u"dog"_s, u"cat"_s, u"pen"_s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.similar.join(u' ').toStdString());
+    similar_[u"cat"_s] = c.similar;
+    random_.drawsBySeed[1000] = c.correct - 1;
+    // Question 0 is even: the similar words first.
+    ASSERT_EQ(Run({u"cat"_s}, {1}, {u"dog"_s, u"cat"_s, u"pear"_s}), TestGenerator::Outcome::Finished);
+    ASSERT_EQ(generator_->questions().size(), 1u);
+    EXPECT_EQ(generator_->questions()[0].correct, c.correct);
+    EXPECT_EQ(generator_->questions()[0].options, c.options);
+  }
+}
+
+// The words a teacher found filling the options before: no pupil should
+// read them in a test of primary words.
+const QStringList kAdultFillers = {u"abandon"_s, u"lust"_s, u"fortune"_s, u"desire"_s, u"prescribe"_s, u"sparkle"_s};
+
+// Two grades of primary words, each with its part of speech.
+class GradeFillerTest : public TestGeneratorTest {
+ protected:
+  void SetUp() override {
+    TestGeneratorTest::SetUp();
+    const QList<QPair<QString, QString>> third = {
+        {u"cat"_s, u"n. 猫"_s},    {u"dog"_s, u"n. 狗"_s},   {u"pen"_s, u"n. 钢笔"_s},     {u"book"_s, u"n. 书"_s},
+        {u"desk"_s, u"n. 书桌"_s}, {u"run"_s, u"v. 跑"_s},   {u"jump"_s, u"v. 跳"_s},      {u"swim"_s, u"v. 游泳"_s},
+        {u"big"_s, u"adj. 大的"_s}, {u"small"_s, u"adj. 小的"_s}, {u"red"_s, u"adj. 红色的；n. 红色"_s},
+        {u"and"_s, u"conj. 和"_s}};
+    const QList<QPair<QString, QString>> fourth = {
+        {u"tiger"_s, u"n. 老虎"_s}, {u"lion"_s, u"n. 狮子"_s}, {u"climb"_s, u"v. 爬"_s}, {u"tall"_s, u"adj. 高的"_s},
+        {u"or"_s, u"conj. 或者"_s}};
+    data_.gradeLists = {{}, {}};
+    for (const auto& [word, meaning] : third) {
+      data_.gradeLists[0].append(word);
+      data_.words[word] = test::WithMeaning(meaning);
+    }
+    for (const auto& [word, meaning] : fourth) {
+      data_.gradeLists[1].append(word);
+      data_.words[word] = test::WithMeaning(meaning);
+    }
+  }
+
+  QStringList Grade(int index) const { return data_.gradeLists[index]; }
+};
+
+QStringList Without(QStringList words, const QStringList& left) {
+  for (const QString& word : left) words.removeAll(word);
+  return words;
+}
+
+// One question on one word: nothing else to draw on, so its three other
+// options are all fillers.
+TEST_F(GradeFillerTest, FillersAreGradeWordsThePupilMetOfTheTestedWordsPartOfSpeech) {
+  struct Case {
+    const char* what;
+    QString word;
+    FakeWord data;
+    int type;
+    QStringList allowed;   // the words the fillers may be
+    QStringList samePart;  // of those, the ones of the word's part of speech
+  };
+  const QStringList nouns3 = {u"cat"_s, u"dog"_s, u"pen"_s, u"book"_s, u"desk"_s};
+  const QStringList adjectives3 = {u"big"_s, u"small"_s, u"red"_s};
+  const QList<Case> cases = {
+      {"a noun of grade 3 among grade 3's nouns", u"cat"_s, test::WithMeaning(u"n. 猫"_s), 1,
+       Without(Grade(0), {u"cat"_s}), Without(nouns3, {u"cat"_s})},
+      {"two other verbs, then another grade 3 word", u"swim"_s, FakeWord{u"v. 游泳"_s, true, {}, {}, {}, {}}, 2,
+       Without(Grade(0), {u"swim"_s}), {u"run"_s, u"jump"_s}},
+      {"a grade 4 word meets the adjectives of grades 3 and 4", u"tall"_s,
+       FakeWord{u"adj. 高的"_s, false, u"adj. great in vertical dimension"_s, {}, {}, {}}, 3,
+       Without(Grade(0) + Grade(1), {u"tall"_s}), adjectives3},
+      {"a sentence question", u"lion"_s, FakeWord{u"n. 狮子"_s, false, {}, {}, {}, u"The lion is big."_s}, 8,
+       Without(Grade(0) + Grade(1), {u"lion"_s}), Without(nouns3 + QStringList{u"tiger"_s}, {})},
+      {"a word of no grade meets every grade; its antonym is no filler", u"happy"_s,
+       FakeWord{u"adj. 快乐的"_s, false, {}, {}, {u"sad"_s, u"small"_s}, {}}, 5,
+       Without(Grade(0) + Grade(1), {u"small"_s}), {u"big"_s, u"red"_s, u"tall"_s}},
+      {"the synonym question's fillers", u"big"_s, FakeWord{u"adj. 大的"_s, false, {}, {u"large"_s}, {}, {}}, 4,
+       Without(Grade(0), {u"big"_s}), {u"small"_s, u"red"_s}},
+      {"grade 4's conjunction is not met in a grade 3 test", u"and"_s, test::WithMeaning(u"conj. 和"_s), 1,
+       Without(Grade(0), {u"and"_s}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data_.words[c.word] = c.data;
+    // Other clocks, other draws: the rule holds for each.
+    for (qint64 now = 1000; now < 1008; ++now) {
+      random_.now = now;
+      ASSERT_EQ(Run({c.word}, {c.type}), TestGenerator::Outcome::Finished);
+      ASSERT_EQ(generator_->questions().size(), 1u);
+      const GeneratedQuestion& q = generator_->questions()[0];
+      QStringList fillers = q.options;
+      fillers.removeAt(q.correct - 1);
+      int samePart = 0;
+      for (const QString& filler : fillers) {
+        EXPECT_FALSE(kAdultFillers.contains(filler)) << filler.toStdString();
+        EXPECT_TRUE(c.allowed.contains(filler)) << filler.toStdString() << " in " << q.options.join(u' ').toStdString();
+        if (c.samePart.contains(filler)) ++samePart;
+      }
+      EXPECT_EQ(samePart, std::min<int>(3, c.samePart.size())) << q.options.join(u' ').toStdString();
+    }
+  }
+}
+
+// Ten primary words, every type with word options: each option is a word
+// of the test, a grade word or the right relation, never an adult filler.
+TEST_F(GradeFillerTest, TenPrimaryWordsNeverShowAnAdultFiller) {
+  const QStringList words = {u"cat"_s, u"dog"_s, u"run"_s, u"jump"_s, u"big"_s,
+                             u"small"_s, u"tiger"_s, u"lion"_s, u"climb"_s, u"tall"_s};
+  QStringList relations;
+  for (const QString& word : words) {
+    FakeWord& w = data_.words[word];
+    w.recording = true;
+    w.explanation = u"an explanation"_s;
+    w.sentence = u"I like the "_s + word + u" best."_s;
+  }
+  data_.words[u"big"_s].synonyms = {u"large"_s};
+  data_.words[u"big"_s].antonyms = {u"small"_s};
+  data_.words[u"small"_s].antonyms = {u"big"_s};
+  data_.words[u"tall"_s].antonyms = {u"short"_s};
+  relations = {u"large"_s, u"small"_s, u"big"_s, u"short"_s};
+  ASSERT_EQ(Run(words, {1, 2, 3, 4, 5, 8}), TestGenerator::Outcome::Finished);
+  ASSERT_EQ(generator_->questions().size(), 4u * 10u + 1u + 3u);
+  for (const GeneratedQuestion& q : generator_->questions()) {
+    SCOPED_TRACE(q.options.join(u' ').toStdString());
+    for (const QString& option : q.options) {
+      EXPECT_FALSE(kAdultFillers.contains(option)) << option.toStdString();
+      EXPECT_TRUE(Grade(0).contains(option) || Grade(1).contains(option) || relations.contains(option))
+          << option.toStdString();
+    }
+  }
+}
+
+// Without grade lists the pupil's own words fill the options; when they are
+// too few, the question is left out rather than shown with a missing option.
+TEST_F(TestGeneratorTest, WithoutGradeListsThePupilsWordsFillTheOptions) {
+  data_.gradeLists.clear();
+  for (const QString& word : {u"cat"_s, u"dog"_s, u"pen"_s, u"book"_s})
+    data_.words[word] = test::WithMeaning(u"n. 意思"_s);
+  struct Case {
+    const char* what;
+    QStringList words;
+    QStringList candidates;
+    int questions;
+  };
+  const QList<Case> cases = {
+      {"the other test words", {u"cat"_s, u"dog"_s, u"pen"_s, u"book"_s}, {}, 4},
+      {"the word list's words of any length", {u"cat"_s}, {u"desk"_s, u"ruler"_s, u"bag"_s}, 1},
+      {"one word alone", {u"cat"_s}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(TestPagePath(folder_.paths(), 1, false));
+    ASSERT_EQ(Run(c.words, {1}, c.candidates), TestGenerator::Outcome::Finished);
+    ASSERT_EQ(generator_->questions().size(), static_cast<size_t>(c.questions));
+    EXPECT_EQ(QFileInfo::exists(TestPagePath(folder_.paths(), 1, false)), c.questions > 0);
+    for (const GeneratedQuestion& q : generator_->questions())
+      for (const QString& option : q.options) {
+        EXPECT_FALSE(option.isEmpty());
+        EXPECT_TRUE(c.words.contains(option) || c.candidates.contains(option)) << option.toStdString();
+      }
+  }
+}
+
+// Five words with every kind of data: the default kinds ask at most four
+// questions a word (every kind asks nine).
+TEST_F(TestGeneratorTest, TheDefaultKindsAskAtMostFourQuestionsAWord) {
+  const QStringList words = {u"apple"_s, u"table"_s, u"happy"_s, u"water"_s, u"window"_s};
+  for (const QString& word : words)
+    data_.words[word] = FakeWord{u"n. 意思"_s, true, u"n. an explanation"_s, {u"alike"_s}, {u"unlike"_s},
+                                 u"This is the "_s + word + u" here."_s};
+  data_.gradeLists = {{u"cat"_s, u"dog"_s, u"pen"_s, u"book"_s}};
+  const std::array<bool, kTestTypeCount> defaults = DefaultTestTypes();
+  EXPECT_EQ(defaults, (std::array<bool, kTestTypeCount>{true, true, false, false, false, true, false, true, false}));
+  ASSERT_EQ(Run(words, defaults), TestGenerator::Outcome::Finished);
+  EXPECT_EQ(generator_->questions().size(), 20u);
+  std::set<int> types;
+  for (const GeneratedQuestion& q : generator_->questions()) types.insert(q.type);
+  EXPECT_EQ(types, (std::set<int>{1, 2, 6, 8}));
+
+  std::array<bool, kTestTypeCount> all;
+  all.fill(true);
+  ASSERT_EQ(Run(words, all), TestGenerator::Outcome::Finished);
+  EXPECT_EQ(generator_->questions().size(), 45u);
+}
+
+TEST(FillerWordsRulesTest, PartsOfSpeechAndTheGradesMet) {
+  EXPECT_EQ(PartsOfSpeech(u"num. 一；一个；pron. 一个（人或物）"_s), (QStringList{u"num."_s, u"pron."_s}));
+  EXPECT_EQ(PartsOfSpeech(u"adj. 红色的；n. 红色；adj. 红的"_s), (QStringList{u"adj."_s, u"n."_s}));
+  EXPECT_EQ(PartsOfSpeech(u"苹果"_s), QStringList());
+  EXPECT_EQ(PartsOfSpeech(QString()), QStringList());
+
+  const QList<QStringList> grades = {{u"cat"_s, u"dog"_s}, {u"tiger"_s}, {u"rocket"_s}};
+  EXPECT_EQ(GradeListsMet(grades, {u"Dog"_s}), grades.mid(0, 1));
+  EXPECT_EQ(GradeListsMet(grades, {u"cat"_s, u"tiger"_s}), grades.mid(0, 2));
+  EXPECT_EQ(GradeListsMet(grades, {u"spaceship"_s}), grades) << "a word of no grade: every grade";
+  EXPECT_EQ(GradeListsMet({}, {u"cat"_s}), QList<QStringList>());
 }
 
 TEST_F(TestGeneratorTest, TheCorrectPositionIsDrawnFromTheClockPlusTheSquareOfTheIndex) {
@@ -251,6 +472,58 @@ TEST_F(TestGeneratorTest, ProgressIsNoticedAfterEachQuestion) {
   EXPECT_EQ(notice->text, u"正在生成第1道试题"_s);
 }
 
+// An explanation that names its answer gives it away: the word and its
+// forms are left out of it, nothing else.
+TEST_F(TestGeneratorTest, AnExplanationNeverNamesItsAnswer) {
+  data_.words[u"cat"_s] = FakeWord{u"n. 猫"_s, false, u"n. feline mammal: domestic cats; wildcats; a Cat"_s, {}, {}, {}};
+  data_.forms[u"cat"_s] = {u"cats"_s};
+  ASSERT_EQ(Run({u"cat"_s}, {3}), TestGenerator::Outcome::Finished);
+  ASSERT_EQ(generator_->questions().size(), 1u);
+  EXPECT_TRUE(Page(1, false).contains(u"n. feline mammal: domestic ______; wildcats; a ______\r\n"_s))
+      << Page(1, false).toStdString();
+}
+
+// The build's own program folder: an explanation question shows the senses
+// the dictionary shows (the data builder chose them once, for a pupil),
+// through the lexicon as the program reads them, without its answer.
+TEST(TestGeneratorProgramDataTest, AnExplanationQuestionShowsTheDictionarysSenses) {
+  CZAZedIzApp app;
+  app.RunStartupDataStep(QStringLiteral(QM_PROGRAM_DIR));
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  app.paths.testQuestionPagePattern = out.path() + u"/TestQstTempNo.html"_s;
+  app.paths.testPicturePattern = out.path() + u"/png/-TestNo--TestQst--TempPngNo-.png"_s;
+  Lexicon lexicon(app);
+  LexiconWordData data(app);
+  test::FakeRandom random;
+  const QHash<QString, QStringList> similar;
+  TestGenerator generator(app.paths, data, random, app.channel, similar);
+  TestRequest request;
+  request.words = {u"cat"_s, u"six"_s, u"red"_s};
+  request.types[2] = true;
+  const std::atomic<bool> cancel{false};
+  ASSERT_EQ(generator.Run(request, cancel), TestGenerator::Outcome::Finished);
+  ASSERT_EQ(generator.questions().size(), 3u);
+  for (const GeneratedQuestion& q : generator.questions()) {
+    SCOPED_TRACE(q.word.toStdString());
+    const QString page = Cp936Decode(test::ReadAll(TestPagePath(app.paths, q.number, false)));
+    const qsizetype at = page.indexOf(u"font-size:40px"_s);
+    ASSERT_GE(at, 0);
+    const QString shown = page.mid(at, page.indexOf(u"</p>"_s, at) - at);
+    // The first sense the dictionary's detail lines show for the word.
+    QString sense;
+    for (const QString& line : lexicon.LookupDetailedMeaning(q.word).split(u'\n'))
+      if (sense.isEmpty() && line.startsWith(u"【释义】"_s)) sense = line.mid(4);
+    ASSERT_FALSE(sense.isEmpty());
+    const QStringList answer = QStringList{q.word} + data.Forms(q.word);
+    EXPECT_TRUE(shown.contains(PageText(WithWordsBlanked(sense, answer)))) << shown.toStdString();
+    for (const QString& word : answer)
+      EXPECT_FALSE(shown.contains(QRegularExpression(u"(?<![A-Za-z'])%1(?![A-Za-z'])"_s.arg(word),
+                                                     QRegularExpression::CaseInsensitiveOption)))
+          << word.toStdString() << " in " << shown.toStdString();
+  }
+}
+
 TEST(TestGeneratorRulesTest, SimilarWordsExplanationsSentencesAndHalves) {
   const auto similar = ParseSimilarWords({u"Cat"_s, u"cap，cut, cot"_s, u"dog"_s});
   EXPECT_EQ(similar.value(u"cat"_s), (QStringList{u"cap"_s, u"cut"_s, u"cot"_s}));
@@ -260,6 +533,22 @@ TEST(TestGeneratorRulesTest, SimilarWordsExplanationsSentencesAndHalves) {
 
   EXPECT_EQ(SentenceWithBlank(u"Don't run, don't!"_s, u"don't"_s), u"______ run, ______!"_s);
   EXPECT_EQ(SentenceWithBlank(u"Pineapples are sweet."_s, u"apple"_s), QString());
+
+  struct BlankCase {
+    QString text;
+    QStringList words;
+    QString blanked;
+  };
+  const QList<BlankCase> blanks = {
+      {u"consisting of six items"_s, {u"six"_s}, u"consisting of ______ items"_s},
+      {u"domestic cats; wildcats; Cat's toy"_s, {u"cat"_s, u"cats"_s}, u"domestic ______; wildcats; Cat's toy"_s},
+      {u"he ran and runs; a running race"_s, {u"run"_s, u"ran"_s, u"runs"_s, u"running"_s},
+       u"he ______ and ______; a ______ race"_s},
+      {u"get up early, then got up"_s, {u"get up"_s, u"get"_s, u"got up"_s}, u"______ early, then ______"_s},
+      {u"a (1+1) sum, 1+1"_s, {u"(1+1)"_s, QString()}, u"a ______ sum, 1+1"_s},  // taken as text
+      {u"nothing here"_s, {}, u"nothing here"_s},
+  };
+  for (const BlankCase& c : blanks) EXPECT_EQ(WithWordsBlanked(c.text, c.words), c.blanked) << c.text.toStdString();
 
   QString first;
   QString second;

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <set>
+
 #include "ExerciseTestSupport.h"
 #include "FakeRandom.h"
 #include "ManualTimerHost.h"
@@ -38,6 +40,7 @@ class TestModeTest : public ::testing::Test {
     mode_.makeWordData = [this] {
       auto data = std::make_unique<test::FakeWordData>();
       data->words = words_;
+      data->gradeLists = gradeLists_;
       data->asked = asked_;
       return std::unique_ptr<TestWordData>(std::move(data));
     };
@@ -59,15 +62,22 @@ class TestModeTest : public ::testing::Test {
   CommandRouter router_;
   QStringList wordList_;
   std::map<QString, test::FakeWord> words_;
+  QList<QStringList> gradeLists_;
   std::function<void(const QString&)> asked_;
 };
 
 TEST_F(TestModeTest, BatchSwitchesAllTypesOnThenOffAndEachSwitchShowsItsType) {
-  for (int type = 1; type <= 9; ++type) EXPECT_TRUE(router_.isChecked(kCmdTestType1 + type - 1));
+  // A primary pupil starts with 看义找词, 听音识义, 单词构造 and 选词填空.
+  const std::set<int> defaults = {1, 2, 6, 8};
+  for (int type = 1; type <= 9; ++type)
+    EXPECT_EQ(router_.isChecked(kCmdTestType1 + type - 1), defaults.count(type) == 1) << type;
   EXPECT_FALSE(router_.isChecked(kCmdTestBatch));
+  ASSERT_TRUE(router_.run(kCmdTestType1 + 1));
+  EXPECT_EQ(app_.settings.testQuestionTypes[1], 0);
+  EXPECT_FALSE(router_.isChecked(kCmdTestType1 + 1));
   ASSERT_TRUE(router_.run(kCmdTestType1 + 2));
-  EXPECT_EQ(app_.settings.testQuestionTypes[2], 0);
-  EXPECT_FALSE(router_.isChecked(kCmdTestType1 + 2));
+  EXPECT_EQ(app_.settings.testQuestionTypes[2], 1);
+  EXPECT_TRUE(router_.isChecked(kCmdTestType1 + 2));
   ASSERT_TRUE(router_.run(kCmdTestBatch));
   EXPECT_TRUE(router_.isChecked(kCmdTestBatch));
   for (int type = 1; type <= 9; ++type) EXPECT_TRUE(router_.isChecked(kCmdTestType1 + type - 1)) << type;
@@ -95,6 +105,7 @@ TEST_F(TestModeTest, TheWorkerGeneratesAndThePollTimerShowsQuestionOne) {
   wordList_ = {u"apple"_s, u"good morning"_s, u"pear"_s};
   words_[u"apple"_s] = test::WithMeaning(u"苹果"_s);
   words_[u"pear"_s] = test::WithMeaning(u"梨"_s);
+  gradeLists_ = {{u"cat"_s, u"dog"_s, u"pen"_s}};
   for (int& on : app_.settings.testQuestionTypes) on = 0;
   app_.settings.testQuestionTypes[0] = 1;
   ASSERT_TRUE(router_.run(kCmdTestGenerate));

@@ -122,6 +122,7 @@ TEST_F(TestPageWebTest, APupilAnswersAGeneratedTestByClicksAndSubmitsIt) {
     data->words[u"apple"_s] = test::WithMeaning(u"苹果"_s);
     data->words[u"pear"_s] = test::WithMeaning(u"梨"_s);
     data->words[u"don't"_s] = test::WithMeaning(u"不要 <b>"_s);
+    data->gradeLists = {{u"cat"_s, u"dog"_s, u"pen"_s, u"book"_s}};
     return std::unique_ptr<TestWordData>(std::move(data));
   };
   ASSERT_TRUE(router_.run(kCmdTestGenerate));

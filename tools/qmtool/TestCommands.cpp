@@ -37,8 +37,7 @@ int RunTest(const QString& dataDir, const QStringList& arguments) {
   QStringList args = arguments;
   if (args.isEmpty() || args.takeFirst() != u"generate"_s) return Usage();
   QString wordListFile;
-  std::array<bool, kTestTypeCount> types;
-  types.fill(true);
+  std::array<bool, kTestTypeCount> types = DefaultTestTypes();
   QStringList positional;
   while (!args.isEmpty()) {
     const QString arg = args.takeFirst();
