@@ -9,6 +9,7 @@
 #include "platform/Random.h"
 #include "platform/TimerHost.h"
 #include "study/WordListRules.h"
+#include "study/WordReadingPractice.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,17 +33,42 @@ int DictationIntervalOfItem(const QString& item) {
   return 1000 * LeadingInt(QString(item).remove(u'秒').trimmed());
 }
 
+// Compatibility forms first (full-width letters become plain ones), then
+// case folding.
+bool SameLetters(const QString& a, const QString& b) {
+  return a.normalized(QString::NormalizationForm_KC).toCaseFolded() ==
+         b.normalized(QString::NormalizationForm_KC).toCaseFolded();
+}
+
 QList<bool> CheckedDictationLines(const QStringList& answerLines, const QStringList& words) {
   QList<bool> right;
-  for (qsizetype i = 0; i < answerLines.size() && i < words.size(); ++i) right.append(answerLines[i] == words[i]);
+  for (qsizetype i = 0; i < answerLines.size() && i < words.size(); ++i)
+    right.append(SameLetters(answerLines[i].trimmed(), words[i].trimmed()));
   return right;
 }
 
+// Character by character, so that a position is the box's own.
 QList<int> TypingMismatches(const QString& typed, const QString& expected) {
   QList<int> positions;
   for (qsizetype p = 0; p < typed.size() && p < expected.size(); ++p)
-    if (typed[p] != expected[p]) positions.append(int(p));
+    if (!SameLetters(QString(typed[p]), QString(expected[p]))) positions.append(int(p));
   return positions;
+}
+
+QString DictationScoreText(int words, int correct) {
+  if (words <= 0) return {};
+  return u"听写得分：%1分（共%2题，对%3题）"_s.arg(correct * 100 / words).arg(words).arg(correct);
+}
+
+QString TypingScoreText(int words, int errors) {
+  if (words <= 0) return {};
+  return u"打字得分：%1分（共%2个单词，打错%3次）"_s.arg(words * 100 / (words + errors)).arg(words).arg(errors);
+}
+
+QString WordPracticeHint(bool haveWords) {
+  const QString buttons = u"点击「开始」开始单词听写，点击「打字」开始打字练习，点击「朗读」开始单词朗读。"_s;
+  if (haveWords) return buttons;
+  return u"请先在「选词语」中写下要练习的单词。\n"_s + buttons;
 }
 
 WordDrills::WordDrills(CZAZedIzApp& app, TimerHost& timers, WordDrillView& view, Random& random,
@@ -71,11 +97,13 @@ void WordDrills::Register(CommandRouter& router, FrameServices& frame) {
     timers_.stop(kTimerDictationSaid);
     timers_.stop(kTimerDictationNext);
     app_.practiceMode = 0;
+    UpdateHint();
   };
   frame.practiceStops[kPracticeTyping] = [this] {
     timers_.stop(kTimerSecondRecording);
     timers_.stop(kTimerNextTypingWord);
     app_.practiceMode = 0;
+    UpdateHint();
   };
 }
 
@@ -104,11 +132,19 @@ void WordDrills::OnTimer(int id) {
 }
 
 void WordDrills::FollowWordList(const QStringList& currentWordList) {
-  if (currentWordList == followedList_) return;
-  followedList_ = currentWordList;
-  practiceWords_.clear();
-  for (const QString& entry : currentWordList)
-    if (!entry.contains(u' ')) practiceWords_.append(entry);
+  if (currentWordList != followedList_) {
+    followedList_ = currentWordList;
+    practiceWords_.clear();
+    for (const QString& entry : currentWordList)
+      if (!entry.contains(u' ')) practiceWords_.append(entry);
+  }
+  UpdateHint();
+}
+
+void WordDrills::UpdateHint() {
+  const int mode = app_.practiceMode;
+  const bool drillRuns = mode == kPracticeDictation || mode == kPracticeTyping || mode == kPracticeWordReading;
+  view_.ShowHint(drillRuns ? QString() : WordPracticeHint(!practiceWords_.isEmpty()));
 }
 
 // Both are settings of the pupil's (the combos show them at start-up).
@@ -171,6 +207,7 @@ void WordDrills::StartOrEndDictation() {
   app_.practiceMode = kPracticeDictation;
   run_.Start(sources_.now());
   StartDictationRun();
+  UpdateHint();
 }
 
 void WordDrills::StartDictationRun() {
@@ -180,6 +217,7 @@ void WordDrills::StartDictationRun() {
   view_.SetWordBoxReadOnly(true);
   view_.SetWordText({});
   view_.SetAnswerText({});
+  view_.ShowScore({});
   SayWord(practiceWords_[0]);
   timers_.start(kTimerDictationSaid, kPollMs);
 }
@@ -217,6 +255,7 @@ void WordDrills::EndDictationRun() {
   QString list;
   for (qsizetype i = 0; i < practiceWords_.size(); ++i) list += u"%1: "_s.arg(i + 1) + practiceWords_[i] + u'\n';
   view_.SetWordText(list);
+  UpdateHint();
 }
 
 void WordDrills::TogglePause() {
@@ -248,6 +287,7 @@ void WordDrills::CheckDictation() {
   }
   const int words = int(practiceWords_.size());
   const int correct = dictationCorrect_;
+  view_.ShowScore(DictationScoreText(words, correct));
   FinishRun([words, correct](const PracticeRun& run) {
     return u"【听写】共%1题，对%2题，得%3分，"_s.arg(words).arg(correct).arg(correct * 100 / words) + u"用时:"_s +
            ElapsedText(run.PracticeStartTime, run.PracticeEndTime) + u"。"_s;
@@ -276,9 +316,11 @@ void WordDrills::ToggleTyping() {
     view_.SetWordBoxReadOnly(false);
     view_.SetWordText({});
     view_.SetAnswerText({});
+    UpdateHint();
     return;
   }
   StartTyping();
+  UpdateHint();
 }
 
 void WordDrills::StartTyping() {
@@ -293,6 +335,8 @@ void WordDrills::StartTyping() {
   app_.practiceMode = kPracticeTyping;
   run_.Start(sources_.now());
   typingErrors_ = 0;
+  roundStartErrors_ = 0;
+  view_.ShowScore({});
   practiceWords_ = PlaceInSlots(practiceWords_, random_);
   wordIndex_ = 0;
   view_.SetWordBoxReadOnly(true);
@@ -318,7 +362,7 @@ void WordDrills::OnAnswerTextChanged() {
   typingErrors_ += int(wrong.size());
   // The last wrong character stays selected: the next key replaces it.
   for (int position : wrong) view_.SelectAnswerCharacter(position);
-  if (typed == expected) timers_.start(kTimerNextTypingWord, kNextTypingWordMs);
+  if (typed.size() == expected.size() && wrong.isEmpty()) timers_.start(kTimerNextTypingWord, kNextTypingWordMs);
 }
 
 void WordDrills::NextTypingWord() {
@@ -329,6 +373,9 @@ void WordDrills::NextTypingWord() {
     wordIndex_ = 0;
     const int words = int(practiceWords_.size());
     const int errors = typingErrors_;
+    // Every round is scored on the page; only the first reaches the log.
+    view_.ShowScore(TypingScoreText(words, typingErrors_ - roundStartErrors_));
+    roundStartErrors_ = typingErrors_;
     FinishRun([words, errors](const PracticeRun& run) {
       return u"【打字】共%1题，得:%2分，"_s.arg(words).arg(words * 100 / (words + errors)) + u"用时:"_s +
              ElapsedText(run.PracticeStartTime, run.PracticeEndTime) + u"。"_s;

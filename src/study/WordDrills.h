@@ -52,13 +52,29 @@ inline constexpr int kPracticeTyping = 34;
 int DictationRepeatsOfItem(const QString& item);
 int DictationIntervalOfItem(const QString& item);
 
-// The lines of a dictation check: true for each answer line that equals its
-// word byte for byte; lines beyond the words are not judged.
+// A pupil's spelling is what is judged, not how it was keyed: letters match
+// in either case ("Cat" is cat, Caps Lock is no fault) and in the full-width
+// forms a Chinese input method gives ("ｃａｔ").
+bool SameLetters(const QString& a, const QString& b);
+
+// The lines of a dictation check: true for each answer line that spells its
+// word (SameLetters, spaces around the line not counted); lines beyond the
+// words are not judged.
 QList<bool> CheckedDictationLines(const QStringList& answerLines, const QStringList& words);
 
 // The typing rule: the positions at which the typed text differs from the
-// word, as far as both go.
+// word (SameLetters, character by character), as far as both go.
 QList<int> TypingMismatches(const QString& typed, const QString& expected);
+
+// What the page shows once a run is scored, "听写得分：80分" and
+// "打字得分：66分"; the practice summary in the study log says more.
+QString DictationScoreText(int words, int correct);
+QString TypingScoreText(int words, int errors);
+
+// The 练习 page's line for a pupil who has not started anything: which
+// button starts which drill, and first where the words come from when
+// there are none.
+QString WordPracticeHint(bool haveWords);
 
 // What the drills ask of the 练习 page's two boxes.
 class WordDrillView {
@@ -82,6 +98,11 @@ class WordDrillView {
   virtual void SelectAnswerCharacter(int position) = 0;
   virtual void FocusAnswer() = 0;
   virtual void MoveAnswerCaretToStart() = 0;
+  // A run's score on the page; an empty text takes it away.
+  virtual void ShowScore(const QString& text) = 0;
+  // What to do, shown while the page has nothing of a drill; it is never
+  // text of either box. An empty text takes it away.
+  virtual void ShowHint(const QString& text) = 0;
 };
 
 class WordDrills {
@@ -108,6 +129,7 @@ class WordDrills {
 
   // The page shows: the practice words follow the word list when it changed
   // (its entries without a space, in order).
+  // The page's hint follows: it shows while no drill of the page runs.
   void FollowWordList(const QStringList& currentWordList);
 
   // --- Commands -------------------------------------------------------------------
@@ -148,6 +170,7 @@ class WordDrills {
   bool PlayerPlaying() const;
   bool NoWords();
   void FinishRun(const std::function<QString(const PracticeRun&)>& summary);
+  void UpdateHint();
 
   CZAZedIzApp& app_;
   TimerHost& timers_;
@@ -165,6 +188,7 @@ class WordDrills {
   bool armed_ = false;
   QString currentWord_;
   int typingErrors_ = 0;
+  int roundStartErrors_ = 0;  // typingErrors_ when the round under way began
   int dictationCorrect_ = 0;
   PracticeRun run_;
 };

@@ -1,5 +1,6 @@
 #include "study/WordPracticePage.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -13,7 +14,11 @@ const QColor kBackground(83, 83, 83);
 const QColor kText(220, 220, 220);
 const QColor kRight(0, 205, 0);
 const QColor kWrong(255, 0, 0);
-const QColor kReadingWord(0xFF, 0x99, 0x12);  // the warning notices' orange
+// The colour table's orange, the colour of warnings: the word being read,
+// and the wrongly typed character (the selection the next key replaces).
+const QColor kWarning(0xFF, 0x99, 0x12);
+const QColor kOnWarning(0x1E, 0x1E, 0x1E);
+const QColor kHint(0xB4, 0xB4, 0xB4);
 
 QTextEdit* MakeBox(QWidget* parent, const QString& name, double layoutScaleY) {
   auto* box = new QTextEdit(parent);
@@ -22,6 +27,7 @@ QTextEdit* MakeBox(QWidget* parent, const QString& name, double layoutScaleY) {
   QPalette palette = box->palette();
   palette.setColor(QPalette::Base, kBackground);
   palette.setColor(QPalette::Text, kText);
+  palette.setColor(QPalette::PlaceholderText, kHint);
   box->setPalette(palette);
   // 500 twips is 25 points, at the window's scale.
   QFont font(QStringLiteral("微软雅黑"));
@@ -37,6 +43,25 @@ WordPracticePage::WordPracticePage(double layoutScaleY, QWidget* parent) : QWidg
   wordBox_ = MakeBox(this, QStringLiteral("practiceWordBox"), layoutScaleY);
   answerBox_ = MakeBox(this, QStringLiteral("practiceAnswerBox"), layoutScaleY);
   answerBox_->viewport()->installEventFilter(this);
+  // Every selection of the answer box the program makes marks a wrong
+  // character; the pages' highlight is the green of right answers.
+  QPalette answerPalette = answerBox_->palette();
+  answerPalette.setColor(QPalette::Highlight, kWarning);
+  answerPalette.setColor(QPalette::HighlightedText, kOnWarning);
+  answerBox_->setPalette(answerPalette);
+
+  score_ = new QLabel(this);
+  score_->setObjectName(QStringLiteral("practiceScore"));
+  score_->setAutoFillBackground(true);
+  QPalette scorePalette = score_->palette();
+  scorePalette.setColor(QPalette::Window, kBackground);
+  scorePalette.setColor(QPalette::WindowText, kRight);
+  score_->setPalette(scorePalette);
+  QFont scoreFont = answerBox_->font();
+  scoreFont.setBold(true);
+  score_->setFont(scoreFont);
+  score_->setContentsMargins(8, 4, 8, 4);
+  score_->hide();
   connect(answerBox_, &QTextEdit::textChanged, this, [this] {
     if (!settingAnswer_ && answerChanged) answerChanged();
   });
@@ -44,11 +69,31 @@ WordPracticePage::WordPracticePage(double layoutScaleY, QWidget* parent) : QWidg
 
 void WordPracticePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  LayOut();
+}
+
+// The score, when there is one, takes a line under the answer box.
+void WordPracticePage::LayOut() {
   const int cx = width();
   const int cy = height();
+  const int scoreHeight = score_->isHidden() ? 0 : qMin(cy, score_->sizeHint().height());
   wordBox_->setGeometry(10, 0, qMax(0, (2 * cx) / 5 - 10), cy);
-  answerBox_->setGeometry((2 * cx) / 5, 0, (3 * cx) / 5, cy);
+  answerBox_->setGeometry((2 * cx) / 5, 0, (3 * cx) / 5, cy - scoreHeight);
+  score_->setGeometry((2 * cx) / 5, cy - scoreHeight, (3 * cx) / 5, scoreHeight);
 }
+
+void WordPracticePage::ShowScore(const QString& text) {
+  score_->setText(text);
+  score_->setVisible(!text.isEmpty());
+  LayOut();
+}
+
+void WordPracticePage::ShowHint(const QString& text) {
+  hint_ = text;
+  SetPlaceholder(true);
+}
+
+void WordPracticePage::SetPlaceholder(bool shown) { answerBox_->setPlaceholderText(shown ? hint_ : QString()); }
 
 bool WordPracticePage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == answerBox_->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -133,7 +178,10 @@ void WordPracticePage::MoveAnswerCaretToStart() {
   answerBox_->setTextCursor(cursor);
 }
 
+// The word reading runs from its list to its stop, which clears the boxes.
 void WordPracticePage::ShowReadingList(const QString& text) {
+  SetPlaceholder(false);
+  ShowScore({});
   wordBox_->setPlainText(text);
   highlightStart_ = highlightEnd_ = 0;
   wordBox_->verticalScrollBar()->setValue(0);
@@ -152,7 +200,7 @@ void WordPracticePage::HighlightReadingWord(const QString& word, int index) {
   }
   highlightStart_ = int(at + line.size() - word.size());
   highlightEnd_ = int(at + line.size());
-  ColourRange(wordBox_, highlightStart_, highlightEnd_, kReadingWord);
+  ColourRange(wordBox_, highlightStart_, highlightEnd_, kWarning);
   if (index >= 6) {
     QScrollBar* bar = wordBox_->verticalScrollBar();
     bar->setValue(bar->value() + wordBox_->fontMetrics().lineSpacing());
@@ -180,6 +228,7 @@ void WordPracticePage::ClearReadingBoxes() {
   settingAnswer_ = false;
   wordBox_->clear();
   highlightStart_ = highlightEnd_ = 0;
+  SetPlaceholder(true);
 }
 
 }  // namespace qm

@@ -1,8 +1,11 @@
 #pragma once
 // The 练习 page: the word box on the left (the words said, the revealed list,
 // the word information while typing, the words to read) and the answer box
-// on the right, where the pupil writes and the reading scores appear. It
-// only shows; the drills and the word reading decide.
+// on the right, where the pupil writes and the reading scores appear; under
+// it, once a dictation is checked or a typing round is done, the score.
+// While nothing runs, the empty answer box says which button starts what (a
+// placeholder, never text of the box). It only shows; the drills and the
+// word reading decide.
 
 #include <QWidget>
 
@@ -11,6 +14,7 @@
 #include "study/WordDrills.h"
 #include "study/WordReadingPractice.h"
 
+class QLabel;
 class QTextEdit;
 
 namespace qm {
@@ -24,6 +28,7 @@ class WordPracticePage : public QWidget, public WordDrillView, public WordReadin
 
   QTextEdit* wordBox() const { return wordBox_; }
   QTextEdit* answerBox() const { return answerBox_; }
+  QLabel* scoreLabel() const { return score_; }
 
   // The pupil changed the answer text (an input method's composition is not
   // text yet and reports nothing).
@@ -43,6 +48,8 @@ class WordPracticePage : public QWidget, public WordDrillView, public WordReadin
   void SelectAnswerCharacter(int position) override;
   void FocusAnswer() override;
   void MoveAnswerCaretToStart() override;
+  void ShowScore(const QString& text) override;
+  void ShowHint(const QString& text) override;
 
   void ShowReadingList(const QString& text) override;
   void HighlightReadingWord(const QString& word, int index) override;
@@ -56,9 +63,14 @@ class WordPracticePage : public QWidget, public WordDrillView, public WordReadin
 
  private:
   void ColourRange(QTextEdit* box, int from, int to, const QColor& colour);
+  void LayOut();
+  void SetPlaceholder(bool shown);
 
   QTextEdit* wordBox_ = nullptr;
   QTextEdit* answerBox_ = nullptr;
+  QLabel* score_ = nullptr;
+  // The drills' hint, held back while the word reading shows its list.
+  QString hint_;
   bool settingAnswer_ = false;
   // The word highlighted by the word reading: start and end in the word box.
   int highlightStart_ = 0;

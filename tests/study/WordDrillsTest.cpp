@@ -33,6 +33,8 @@ class FakeDrillView final : public WordDrillView {
   void SelectAnswerCharacter(int position) override { selected = position; }
   void FocusAnswer() override { answerFocused = true; }
   void MoveAnswerCaretToStart() override { caretAtStart = true; }
+  void ShowScore(const QString& text) override { score = text; }
+  void ShowHint(const QString& text) override { hint = text; }
 
   QString wordText;
   bool wordReadOnly = false;
@@ -42,6 +44,8 @@ class FakeDrillView final : public WordDrillView {
   int selected = -1;
   bool answerFocused = false;
   bool caretAtStart = false;
+  QString score;
+  QString hint;
 };
 
 class WordDrillsTest : public ::testing::Test {
@@ -120,13 +124,60 @@ TEST(WordDrillRulesTest, ComboItemsAndTypedValues) {
   }
 }
 
-TEST(WordDrillRulesTest, CheckAndTypingRules) {
-  EXPECT_EQ(CheckedDictationLines({u"apple"_s, u"Banana"_s, u"cat "_s, u"extra"_s}, {u"apple"_s, u"banana"_s, u"cat"_s}),
-            (QList<bool>{true, false, false}));
+// A dictation line is judged on its spelling: the case of a letter, the
+// spaces around the line and a full-width input method are no faults.
+TEST(WordDrillRulesTest, DictationLinesAreJudgedOnTheirSpelling) {
+  struct Case {
+    QString answer;
+    QString word;
+    bool right;
+  };
+  const Case cases[] = {
+      {u"apple"_s, u"apple"_s, true},
+      {u"Cat"_s, u"cat"_s, true},            // a capital at the start of the line
+      {u"BANANA"_s, u"banana"_s, true},      // Caps Lock
+      {u"china"_s, u"China"_s, true},
+      {u"cat "_s, u"cat"_s, true},           // a trailing space
+      {u"  cat"_s, u"cat"_s, true},          // leading spaces
+      {u"cat\t"_s, u"cat"_s, true},
+      {u"ｃａｔ"_s, u"cat"_s, true},           // full-width letters
+      {u"cat　"_s, u"cat"_s, true},           // an ideographic space
+      {u"ca t"_s, u"cat"_s, false},          // a space inside the word
+      {u"cta"_s, u"cat"_s, false},
+      {u"cats"_s, u"cat"_s, false},
+      {u"ca"_s, u"cat"_s, false},
+      {u""_s, u"cat"_s, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.toStdString() + " / " + c.word.toStdString());
+    EXPECT_EQ(CheckedDictationLines({c.answer}, {c.word}), QList<bool>{c.right});
+  }
+  // Lines beyond the words are not judged; missing lines are not either.
+  EXPECT_EQ(CheckedDictationLines({u"apple"_s, u"Banana"_s, u"extra"_s}, {u"apple"_s, u"banana"_s}),
+            (QList<bool>{true, true}));
   EXPECT_EQ(CheckedDictationLines({u"apple"_s}, {u"apple"_s, u"banana"_s}), QList<bool>{true});
+}
+
+// Typing counts a character wrong only when it is another letter.
+TEST(WordDrillRulesTest, TypingMismatchesIgnoreTheCaseOfALetter) {
   EXPECT_EQ(TypingMismatches(u"cx"_s, u"cat"_s), QList<int>{1});
   EXPECT_EQ(TypingMismatches(u"cat"_s, u"cat"_s), QList<int>{});
   EXPECT_EQ(TypingMismatches(u"dxgs"_s, u"cat"_s), (QList<int>{0, 1, 2}));
+  EXPECT_EQ(TypingMismatches(u"Cat"_s, u"cat"_s), QList<int>{});
+  EXPECT_EQ(TypingMismatches(u"CAx"_s, u"cat"_s), QList<int>{2});
+  EXPECT_EQ(TypingMismatches(u"ｃa"_s, u"cat"_s), QList<int>{});
+}
+
+TEST(WordDrillRulesTest, ScoresAndHintsOfThePage) {
+  EXPECT_EQ(DictationScoreText(5, 4), u"听写得分：80分（共5题，对4题）"_s);
+  EXPECT_EQ(DictationScoreText(3, 0), u"听写得分：0分（共3题，对0题）"_s);
+  EXPECT_EQ(TypingScoreText(4, 2), u"打字得分：66分（共4个单词，打错2次）"_s);
+  EXPECT_EQ(TypingScoreText(4, 0), u"打字得分：100分（共4个单词，打错0次）"_s);
+  EXPECT_EQ(DictationScoreText(0, 0), u""_s);
+  EXPECT_EQ(TypingScoreText(0, 0), u""_s);
+  EXPECT_FALSE(WordPracticeHint(true).contains(u"选词语"_s));
+  EXPECT_TRUE(WordPracticeHint(false).startsWith(u"请先在「选词语」中"_s));
+  EXPECT_TRUE(WordPracticeHint(false).endsWith(WordPracticeHint(true)));
 }
 
 TEST_F(WordDrillsTest, RepeatsAndIntervalAreThePupilsSettings) {
@@ -217,9 +268,9 @@ TEST_F(WordDrillsTest, CheckMarksEachLineAndWritesTheSummary) {
   router.run(kCmdDictationStart);
   Advance(10000);
   const QStringList order = drills.practiceWords();
-  // The pupil wrote the first right and the second in another case, then
-  // an extra line.
-  view.answer = order[0] + u"\n"_s + order[1].toUpper() + u"\nextra"_s;
+  // The pupil wrote the first with a capital, the second wrong, then an
+  // extra line.
+  view.answer = order[0].left(1).toUpper() + order[0].mid(1) + u"\n"_s + order[1] + u"x\nextra"_s;
   ASSERT_TRUE(router.run(kCmdDictationCheck));
   EXPECT_EQ(app.practiceMode, kPracticeDictationChecked);
   EXPECT_TRUE(router.isChecked(kCmdDictationCheck));
@@ -227,6 +278,7 @@ TEST_F(WordDrillsTest, CheckMarksEachLineAndWritesTheSummary) {
   EXPECT_EQ(drills.dictationCorrect(), 1);
   EXPECT_TRUE(view.caretAtStart);
   EXPECT_TRUE(stores.StudyLogText().contains(u"【听写】共2题，对1题，得50分，用时:0分"_s)) << stores.StudyLogText().toStdString();
+  EXPECT_EQ(view.score, u"听写得分：50分（共2题，对1题）"_s) << "the score on the page as well";
 
   // A press in a line after the check says its word and shows it.
   said.clear();
@@ -316,17 +368,68 @@ TEST_F(WordDrillsTest, TypingCountsWrongCharactersAndMovesOnWhenRight) {
   EXPECT_EQ(drills.wordIndex(), 0) << "round again";
   EXPECT_EQ(NoticeText(), u"已经完成打字练习"_s);
   EXPECT_TRUE(stores.StudyLogText().contains(u"【打字】共4题，得:66分，用时:"_s)) << stores.StudyLogText().toStdString();
+  EXPECT_EQ(view.score, u"打字得分：66分（共4个单词，打错2次）"_s) << "the score on the page as well";
 
-  // A second round writes no second summary; 打字 again stops.
+  // A second round writes no second summary but shows its own score; 打字
+  // again stops.
   for (int k = 0; k < 4; ++k) {
     type(drills.practiceWords()[drills.wordIndex()]);
     Advance(200);
   }
   EXPECT_EQ(stores.StudyLogText().count(u"【打字】"_s), 1);
+  EXPECT_EQ(view.score, u"打字得分：100分（共4个单词，打错0次）"_s);
   router.run(kCmdTyping);
   EXPECT_EQ(app.practiceMode, 0);
   EXPECT_FALSE(view.wordReadOnly);
   EXPECT_EQ(view.wordText, u""_s);
+}
+
+// A capital or Caps Lock is no typing fault: the word counts as typed.
+TEST_F(WordDrillsTest, TypingTakesALetterInEitherCase) {
+  drills.FollowWordList({u"cat"_s, u"dog"_s});
+  router.run(kCmdTyping);
+  const QString word = drills.practiceWords()[0];
+  view.answer = word.left(1).toUpper();
+  drills.OnAnswerTextChanged();
+  view.answer = word.toUpper();
+  drills.OnAnswerTextChanged();
+  EXPECT_EQ(drills.typingErrors(), 0);
+  EXPECT_EQ(view.selected, -1) << "nothing selected as wrong";
+  Advance(200);
+  EXPECT_EQ(drills.wordIndex(), 1) << "the next word follows";
+}
+
+// While no drill runs the page says which button starts what; a drill
+// takes the hint away, and its stop brings it back. The score of the run
+// before goes when the next starts.
+TEST_F(WordDrillsTest, TheHintShowsWhileNoDrillRuns) {
+  drills.FollowWordList({});
+  EXPECT_EQ(view.hint, WordPracticeHint(false));
+  drills.FollowWordList({u"apple"_s, u"banana"_s});
+  EXPECT_EQ(view.hint, WordPracticeHint(true));
+
+  router.runText(kCmdDictationRepeats, u"1次"_s);
+  router.run(kCmdDictationStart);
+  EXPECT_EQ(view.hint, u""_s);
+  Advance(10000);  // the list revealed
+  view.answer = drills.practiceWords().join(u'\n');
+  router.run(kCmdDictationCheck);
+  EXPECT_EQ(view.score, u"听写得分：100分（共2题，对2题）"_s);
+
+  router.run(kCmdTyping);
+  EXPECT_EQ(view.hint, u""_s);
+  EXPECT_EQ(view.score, u""_s) << "a new run, no old score";
+  router.run(kCmdTyping);
+  EXPECT_EQ(view.hint, WordPracticeHint(true));
+
+  router.run(kCmdTyping);
+  frame.StopPractice();  // another category
+  EXPECT_EQ(view.hint, WordPracticeHint(true));
+  router.run(kCmdDictationStart);
+  EXPECT_EQ(view.hint, u""_s);
+  frame.StopPractice();
+  drills.FollowWordList({u"apple"_s, u"banana"_s});  // the page shown again
+  EXPECT_EQ(view.hint, WordPracticeHint(true));
 }
 
 TEST_F(WordDrillsTest, TypingEndsARunningDictation) {
