@@ -38,8 +38,10 @@ struct AppSettings {
   // antonyms and word halves are there for those who switch them on.
   std::array<int, 9> testQuestionTypes{1, 1, 0, 0, 0, 1, 0, 1, 0};  // 23 to 31
   int ribbonExpanded = 1;               // 32
-  int dictationPlays = 0;               // 33
-  int dictationIntervalMs = 0;          // 34
+  // Dictation starts as the ribbon's "3次" and "2秒": with no settings file
+  // a 0 would show "0次" and "0秒".
+  int dictationPlays = 3;               // 33
+  int dictationIntervalMs = 2000;       // 34
   QString desktopSubtitleLanguages = QStringLiteral("EngChn");  // 35: "EngChn", "Eng" or "Chn"
   int onlineDictionary = 1;             // 36: 1 Bing, 2 Youdao, 3 Baidu
   int readChineseMeaning = 0;           // 37

@@ -149,8 +149,8 @@ TEST_F(SettingsFileTest, MissingFileLeavesTheDefaults) {
       u"0"_s, u"1"_s, u""_s,  u"1.000000"_s, u"60"_s, u"0"_s, u"0"_s, u"0"_s, u""_s, u"1.000000"_s,  // 1-10
       u"60"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s,                                        // 11-17
       u"0"_s, u"1219071"_s, u"50"_s, u"0"_s, u"0"_s,                                                 // 18-22
-      u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s,                        // 23-31
-      u"1"_s, u"0"_s, u"0"_s, u"EngChn"_s, u"1"_s, u"0"_s, u"0"_s, u"25"_s,                          // 32-39
+      u"1"_s, u"1"_s, u"0"_s, u"0"_s, u"0"_s, u"1"_s, u"0"_s, u"1"_s, u"0"_s,                        // 23-31
+      u"1"_s, u"3"_s, u"2000"_s, u"EngChn"_s, u"1"_s, u"0"_s, u"0"_s, u"25"_s,                       // 32-39
       u""_s, u""_s, u""_s, u"67"_s, u"0"_s, u"0"_s, u"1"_s,                                          // 40-46
       u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s,                // 47-56
   };

@@ -531,6 +531,9 @@ TEST_F(BuiltFolderTest, DeliveredSettingsReadBack) {
   EXPECT_TRUE(settings.subtitleLanguageOrder == u"engchn"_s || settings.subtitleLanguageOrder == u"chneng"_s);
   EXPECT_GT(settings.subtitleFontSize.toInt(), 0);
   EXPECT_GT(settings.wordVolume, 0);
+  // A first dictation: "3次" and "2秒", as the ribbon's 次数 and 间隔 start.
+  EXPECT_EQ(settings.dictationPlays, 3);
+  EXPECT_EQ(settings.dictationIntervalMs, 2000);
 
   const ProgramConfig config = LoadProgramConfig(paths().configFile);
   EXPECT_EQ(config.bingDictionary, ProgramConfig().bingDictionary);

@@ -29,8 +29,6 @@ AppSettings DeliveredSettings() {
   settings.wordSpeedName = QStringLiteral("正常");
   settings.exampleSpeedName = QStringLiteral("正常");
   settings.pronunciation = 1;  // American
-  settings.dictationPlays = 2;
-  settings.dictationIntervalMs = 3000;
   settings.subtitleLanguageOrder = QStringLiteral("engchn");
   settings.subtitleFontSize = QStringLiteral("20");
   settings.subtitleColourName = QStringLiteral("White");
