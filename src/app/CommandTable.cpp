@@ -182,7 +182,9 @@ std::map<int, ComboContents> MakeComboTable() {
   // The voices' speeds run from fast to slow as the lesson's do.
   const QStringList voiceSpeeds = {"快3", "快2", "快1", "正常", "慢1", "慢2", "慢3", "慢4", "慢5"};
   std::map<int, ComboContents> table;
-  table[32930] = {WithEmptyEntry(times), "1次"};
+  // The two 播放 boxes offer counts only: an empty last entry there reads
+  // as a choice of nothing.
+  table[32930] = {times, "1次"};
   for (int id : {32899, 32901, 32944}) table[id] = {WithEmptyEntry(speeds), "正常"};
   table[32911] = {{"句间不停顿", "停顿1倍对白时长", "停顿2倍对白时长", "停顿3倍对白时长", "停顿1秒", "停顿3秒",
                    "停顿6秒", "停顿1倍对白时长+3秒", "停顿1倍对白时长+6秒"},
@@ -195,7 +197,7 @@ std::map<int, ComboContents> MakeComboTable() {
   for (int id : {32943, 32945}) table[id] = {WithEmptyEntry(volumes), "60"};
   table[32954] = {WithEmptyEntry({"1次", "2次", "3次", "5次", "10次", "20次", "100次"}), "3次"};
   table[32953] = {WithEmptyEntry({"1秒", "2秒", "3秒", "5秒", "10秒"}), "2秒"};
-  table[32908] = {WithEmptyEntry(Numbered(1, 10, 1, "次")), "1次"};
+  table[32908] = {Numbered(1, 10, 1, "次"), "1次"};
   // The voice boxes are filled at start-up with the installed voices.
   for (int id : {33055, 33058}) table[id] = {{}, QString()};
   for (int id : {33056, 33059}) table[id] = {WithEmptyEntry(voiceSpeeds), "正常"};

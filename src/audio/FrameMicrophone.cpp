@@ -50,6 +50,11 @@ void FrameMicrophone::SetListeningState(bool on) {
   }
 }
 
+void FrameMicrophone::StopListening() {
+  SetListeningState(false);
+  view_.SetListeningText(QString());
+}
+
 bool FrameMicrophone::CheckMicrophone() {
   if (system_.InputDeviceCount() >= 1) return true;
   channel_.ShowNotice(1, kNoMicrophone, 6);

@@ -43,7 +43,11 @@ class FrameMicrophone {
   // The player the recording is replayed on; made after the frame shows.
   void SetRecordingPlayer(MediaPlayer* player) { player_ = player; }
 
+  // On: "请大声说英语" and the meter runs. Off: a practice prepares its
+  // next attempt, "准备中...".
   void SetListeningState(bool on);
+  // The practice stop: nothing listens any more, and the pane says nothing.
+  void StopListening();
   bool listening() const { return listening_; }
 
   // True when an input device exists; otherwise the pupil is told to plug

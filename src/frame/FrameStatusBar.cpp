@@ -76,8 +76,10 @@ FrameStatusBar::FrameStatusBar(QWidget* parent) : QStatusBar(parent) {
   addWidget(lineText_);
   addWidget(Separator(this));
 
-  listening_ = new QLabel(QStringLiteral("语音识别准备中"), this);
+  // Empty while no practice listens: the practices fill it.
+  listening_ = new QLabel(this);
   listening_->setObjectName(QStringLiteral("status32923"));
+  listening_->setMinimumWidth(listening_->fontMetrics().horizontalAdvance(QStringLiteral("请大声说英语")) + 8);
   addWidget(listening_);
   addWidget(new QLabel(QStringLiteral("话筒音量"), this));
   microphone_ = new QProgressBar(this);
@@ -121,5 +123,6 @@ QString FrameStatusBar::progressText() const { return progressText_->text(); }
 int FrameStatusBar::progressPosition() const { return progress_->value(); }
 int FrameStatusBar::volumePosition() const { return volume_->value(); }
 QString FrameStatusBar::lineText() const { return lineText_->text(); }
+QString FrameStatusBar::listeningText() const { return listening_->text(); }
 
 }  // namespace qm

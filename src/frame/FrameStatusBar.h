@@ -31,6 +31,7 @@ class FrameStatusBar : public QStatusBar {
   int progressPosition() const;
   int volumePosition() const;
   QString lineText() const;
+  QString listeningText() const;
 
  signals:
   void progressMoved(int position);  // the pupil let go of the slider

@@ -51,7 +51,7 @@ void MainWindow::WireMicrophone() {
 
   controller_->setListeningState = [this](bool on) { microphone_->SetListeningState(on); };
   controller_->checkMicrophone = [this] { return microphone_->CheckMicrophone(); };
-  controller_->listeningOffSteps.push_back([this] { microphone_->SetListeningState(false); });
+  controller_->listeningOffSteps.push_back([this] { microphone_->StopListening(); });
   controller_->recordingStopSteps.push_back([this] { microphone_->StopRecordingAndReplay(); });
 
   // At the end of the second start-up step, once the window shows: the

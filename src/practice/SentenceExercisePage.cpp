@@ -54,6 +54,7 @@ QTextEdit* SentenceExercisePage::MakeBox(const QString& name, const QFont& font)
   palette.setColor(QPalette::Base, QColor::fromRgb(kPaneBackground));
   palette.setColor(QPalette::Text, QColor::fromRgb(kPaneText));
   palette.setColor(QPalette::HighlightedText, QColor::fromRgb(kPaneText));
+  palette.setColor(QPalette::PlaceholderText, QColor(0xB4, 0xB4, 0xB4));
   box->setPalette(palette);
   box->setFont(font);
   box->setCurrentCharFormat(default_);
@@ -67,6 +68,16 @@ void SentenceExercisePage::resizeEvent(QResizeEvent* event) {
   result_->setGeometry(layout.result);
   sentence_->setGeometry(layout.sentence);
   line_->setGeometry(layout.line);
+}
+
+void SentenceExercisePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  hint_ = idleHint ? idleHint() : QString();
+  ShowHintIfEmpty();
+}
+
+void SentenceExercisePage::ShowHintIfEmpty() {
+  sentence_->setPlaceholderText(sentence_->document()->isEmpty() ? hint_ : QString());
 }
 
 void SentenceExercisePage::mousePressEvent(QMouseEvent* event) {
@@ -98,6 +109,7 @@ void SentenceExercisePage::SetSentenceBoxText(const QString& text) {
   sentence_->setCurrentCharFormat(default_);
   sentence_->insertPlainText(text);
   sentence_->moveCursor(QTextCursor::Start);
+  ShowHintIfEmpty();
 }
 
 void SentenceExercisePage::RestoreSentenceRange(int start, int end) {
@@ -173,6 +185,7 @@ void SentenceExercisePage::ClearBoxes() {
     box->clear();
     box->setCurrentCharFormat(default_);
   }
+  ShowHintIfEmpty();
 }
 
 }  // namespace qm

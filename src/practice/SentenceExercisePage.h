@@ -4,6 +4,8 @@
 // read-only in the pane's colours and font, and the video window, hidden:
 // the pane's player only ever gives the lesson's sound and timing. The page
 // shows what SentencePane tells it and reports presses in the sentence box.
+// While no activity has put sentences in the sentence box it says there
+// what to do: a placeholder, never text of the box.
 
 #include <QTextCharFormat>
 #include <QWidget>
@@ -32,6 +34,8 @@ class SentenceExercisePage : public QWidget, public SentencePaneView {
   // A left-button press in the sentence box: the text of the line under the
   // cursor (the box then handles the press as usual).
   std::function<void(const QString& lineText)> sentencePressed;
+  // The hint of the empty sentence box, asked each time the page shows.
+  std::function<QString()> idleHint;
 
   QString SentenceBoxText() const override;
   void SetSentenceBoxText(const QString& text) override;
@@ -49,17 +53,20 @@ class SentenceExercisePage : public QWidget, public SentencePaneView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QTextEdit* MakeBox(const QString& name, const QFont& font);
+  void ShowHintIfEmpty();
 
   QTextEdit* sentence_ = nullptr;
   QTextEdit* line_ = nullptr;
   QTextEdit* result_ = nullptr;
   QWidget* video_ = nullptr;
   QTextCharFormat default_;
+  QString hint_;
 };
 
 }  // namespace qm

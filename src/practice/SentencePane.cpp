@@ -55,6 +55,12 @@ QStringList WordsInSentence(const QString& sentence, const QStringList& foundWor
   return words;
 }
 
+QString SentencePracticeHint(int sentenceCount) {
+  if (sentenceCount <= 0) return QStringLiteral("请先在「学课文」中打开一篇课文，然后点击「随机朗读」或「全文配音」。");
+  return QStringLiteral("当前课文共有%1个句子。点击「随机朗读」开始随机朗读，点击「部分配音」或「全文配音」开始配音练习。")
+      .arg(sentenceCount);
+}
+
 SentencePane::SentencePane(CZAZedIzApp& app, SentencePaneView& view, TimerHost& timers)
     : app_(app), view_(view), timers_(timers) {}
 

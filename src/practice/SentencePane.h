@@ -71,6 +71,10 @@ int SentenceScrollLines(int top, int clientHeight, int lineHeight);
 // Only the first 500 characters count.
 QStringList WordsInSentence(const QString& sentence, const QStringList& foundWords);
 
+// The 口语 page's line for a pupil who has started nothing: which buttons
+// start what, or first to open a lesson when none gives sentences.
+QString SentencePracticeHint(int sentenceCount);
+
 // One run of the result box's text.
 struct ResultRun {
   QString text;

@@ -32,6 +32,7 @@ SentencePracticeMode::SentencePracticeMode(CZAZedIzApp& app, CommandRouter& rout
   page_ = new SentenceExercisePage(app_.font.face, app_.layoutScaleY);
   pane_ = std::make_unique<SentencePane>(app_, *page_, *timers_);
   pane_->SetPlayer(player_.get());
+  page_->idleHint = [this] { return SentencePracticeHint(int(app_.playScript.sentences.fgnSentences.size())); };
 
   dubbing_ = std::make_unique<Dubbing>(app_, *pane_, frame, audio);
   page_->sentencePressed = [this](const QString& line) { dubbing_->OnSentenceBoxPressed(line); };

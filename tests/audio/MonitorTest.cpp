@@ -150,6 +150,12 @@ TEST(FrameMicrophone, ListeningTextsAndTheLevelMeter) {
   EXPECT_EQ(microphone.pipe().opens(), 1);
   EXPECT_EQ(input->starts, 1);
   EXPECT_FALSE(channel.PeekNotice().has_value());
+
+  // The practice stop: no practice prepares either, the pane says nothing.
+  microphone.StopListening();
+  EXPECT_FALSE(microphone.listening());
+  EXPECT_EQ(view.texts.back(), u""_s);
+  EXPECT_FALSE(timers.isRunning(120));
 }
 
 TEST(FrameMicrophone, NoMicrophoneIsToldAndNothingStarts) {

@@ -85,6 +85,33 @@ TEST_F(SentenceExercisePageTest, WordNotesAppendWithTheWordsInBoldGreen) {
   EXPECT_TRUE(page.resultBox()->toPlainText().isEmpty());
 }
 
+// With no activity the empty sentence box says what to do: with no lesson,
+// where to open one; with one, what starts what. The hint goes while
+// sentences are shown and is never text of the box.
+TEST_F(SentenceExercisePageTest, TheEmptySentenceBoxSaysWhatToDo) {
+  EXPECT_EQ(SentencePracticeHint(0), u"请先在「学课文」中打开一篇课文，然后点击「随机朗读」或「全文配音」。"_s);
+  EXPECT_TRUE(SentencePracticeHint(2).startsWith(u"当前课文共有2个句子。"_s));
+  EXPECT_TRUE(SentencePracticeHint(2).contains(u"「随机朗读」"_s));
+
+  int sentences = 0;
+  page.idleHint = [&] { return SentencePracticeHint(sentences); };
+  page.hide();
+  page.show();  // the page shown again asks afresh
+  EXPECT_EQ(page.sentenceBox()->placeholderText(), SentencePracticeHint(0));
+  EXPECT_EQ(page.SentenceBoxText(), u""_s);
+
+  sentences = 2;
+  page.hide();
+  page.show();
+  EXPECT_EQ(page.sentenceBox()->placeholderText(), SentencePracticeHint(2));
+  page.SetSentenceBoxText(u"1. Good morning.\n2. Sit down.\n"_s);
+  EXPECT_EQ(page.sentenceBox()->placeholderText(), u""_s) << "an activity's sentences, no hint";
+  EXPECT_EQ(page.SentenceBoxText(), u"1. Good morning.\n2. Sit down.\n"_s);
+  page.ClearBoxes();
+  EXPECT_EQ(page.sentenceBox()->placeholderText(), SentencePracticeHint(2)) << "the activity's reset";
+  EXPECT_EQ(page.SentenceBoxText(), u""_s);
+}
+
 TEST_F(SentenceExercisePageTest, APressInTheSentenceBoxReportsItsLine) {
   page.SetSentenceBoxText(u"1. Good morning.\n2. Sit down.\n"_s);
   QStringList pressed;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <utility>
+#include <vector>
 
 #include "LessonFixture.h"
 #include "TestProgramFolder.h"
@@ -42,6 +46,14 @@
 #include "player/LessonPage.h"
 #include "web/WebViews.h"
 #include "player/LyricsWindow.h"
+#include "app/AppSettings.h"
+#include "audio/FrameMicrophone.h"
+#include "audio/WavFile.h"
+#include "frame/FrameController.h"
+#include "practice/Dubbing.h"
+#include "practice/SentenceExercisePage.h"
+#include "study/WordDrills.h"
+#include "study/WordPracticePage.h"
 
 namespace qm::test {
 namespace {
@@ -371,6 +383,131 @@ TEST_F(MainWindowTest, WordTextBecomesTheWordListOfTheStudyPage) {
   EXPECT_EQ(app_.settings.wordAutoReading, 1);
   window_->ChooseModeCategory(4);
   EXPECT_EQ(app_.settings.wordAutoReading, 0) << "StopPractice ends the reading";
+}
+
+}  // namespace
+}  // namespace qm::test
+
+// What a family met in the window: the dictation boxes at start-up, the
+// 播放 boxes' lists, the listening pane outside any practice, and the
+// practice pages that opened blank.
+namespace qm::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// No settings file yet: dictation as the ribbon's 3次 and 2秒.
+TEST_F(MainWindowTest, AFreshProgramDictatesThreeTimesTwoSecondsApart) {
+  StartUp();
+  EXPECT_EQ(window_->ribbon().comboText(kCmdDictationRepeats), u"3次"_s);
+  EXPECT_EQ(window_->ribbon().comboText(kCmdDictationInterval), u"2秒"_s);
+  EXPECT_EQ(window_->wordDrills().repeats(), 3);
+  EXPECT_EQ(window_->wordDrills().intervalMs(), 2000);
+}
+
+// The pupil's own later choice, kept in the settings file, comes back.
+class StoredDictationTest : public WindowFixture {
+ protected:
+  void PrepareFolder() override {
+    AppSettings settings;
+    settings.dictationPlays = 5;
+    settings.dictationIntervalMs = 10000;
+    QDir().mkpath(QFileInfo(folder_.paths().settingsFile).absolutePath());
+    ASSERT_TRUE(SaveSettingsFile(folder_.paths().settingsFile, settings));
+  }
+};
+
+TEST_F(StoredDictationTest, ThePupilsOwnChoiceIsKept) {
+  StartUp();
+  EXPECT_EQ(window_->ribbon().comboText(kCmdDictationRepeats), u"5次"_s);
+  EXPECT_EQ(window_->ribbon().comboText(kCmdDictationInterval), u"10秒"_s);
+  EXPECT_EQ(window_->wordDrills().intervalMs(), 10000);
+}
+
+TEST_F(MainWindowTest, ThePlayCountBoxesOfferCountsOnly) {
+  const std::pair<int, QString> boxes[] = {{32930, u"100次"_s}, {32908, u"10次"_s}};
+  for (const auto& [id, last] : boxes) {
+    SCOPED_TRACE(id);
+    QComboBox* combo = window_->ribbon().combo(id);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(FindRibbonCommand(id)->captionText(), u"播放"_s);
+    ASSERT_GT(combo->count(), 0);
+    for (int i = 0; i < combo->count(); ++i) EXPECT_FALSE(combo->itemText(i).isEmpty()) << "entry " << i;
+    EXPECT_EQ(combo->itemText(combo->count() - 1), last);
+    EXPECT_EQ(combo->currentText(), u"1次"_s);
+  }
+}
+
+// The listening pane says something only while a practice listens or
+// prepares to: never at start-up nor after a category switch (the practice
+// stop).
+TEST_F(MainWindowTest, TheListeningPaneIsEmptyOutsideAnyPractice) {
+  StartUp();
+  FrameStatusBar& status = window_->frameStatusBar();
+  EXPECT_EQ(status.listeningText(), u""_s);
+  for (int mode : {1, 7, 3, 4}) {
+    ASSERT_TRUE(window_->ChooseModeCategory(mode));
+    EXPECT_EQ(status.listeningText(), u""_s) << "after choosing mode " << mode;
+  }
+  window_->microphone().SetListeningState(false);  // a practice between attempts
+  EXPECT_EQ(status.listeningText(), u"准备中..."_s);
+  window_->controller().StopPractice();
+  EXPECT_EQ(status.listeningText(), u""_s);
+}
+
+// Both practice pages say what to do when they open with nothing running.
+TEST_F(MainWindowTest, ThePracticePagesOpenWithAHint) {
+  StartUp();
+  ASSERT_TRUE(window_->ChooseModeCategory(1));
+  EXPECT_EQ(window_->wordPracticePage().answerBox()->placeholderText(), WordPracticeHint(false));
+  EXPECT_TRUE(window_->wordPracticePage().answerBox()->toPlainText().isEmpty());
+
+  ASSERT_TRUE(window_->ChooseModeCategory(7));
+  QTextEdit* sentences = window_->sentencePractice().page()->sentenceBox();
+  EXPECT_EQ(sentences->placeholderText(), u"请先在「学课文」中打开一篇课文，然后点击「随机朗读」或「全文配音」。"_s);
+  EXPECT_TRUE(sentences->toPlainText().isEmpty());
+}
+
+// With the sample lesson open, 口语 names it and what starts what; the hint
+// goes while dubbing shows the sentences and comes back after the stop.
+class SpeakingHintTest : public WindowFixture {
+ protected:
+  void PrepareFolder() override {
+    media_ = MakeLesson(folder_);
+    ASSERT_FALSE(media_.isEmpty()) << "ffmpeg made no lesson";
+    std::vector<qint16> voice(16000);
+    const QByteArray samples(reinterpret_cast<const char*>(voice.data()), qsizetype(voice.size() * 2));
+    const QString in = folder_.write(u"voice.wav"_s, WavHeader(16000, 1, quint32(samples.size())) + samples);
+    qputenv("QM_AUDIO_INPUT", (u"file:"_s + in).toUtf8());
+  }
+  void TearDown() override {
+    qunsetenv("QM_AUDIO_INPUT");
+    WindowFixture::TearDown();
+  }
+  QString media_;
+};
+
+TEST_F(SpeakingHintTest, TheLessonsSentencesAreCountedAndTheHintGoesWhileDubbing) {
+  StartUp();
+  ASSERT_TRUE(window_->lessonMode().OpenLesson(media_));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return app_.VocabReady == 1 && app_.playScript.sentences.fgnSentences.size() == 2; },
+      kRealComponentWaitMs));
+  ASSERT_TRUE(window_->ChooseModeCategory(7));
+  QTextEdit* sentences = window_->sentencePractice().page()->sentenceBox();
+  EXPECT_EQ(sentences->placeholderText(), SentencePracticeHint(2));
+  EXPECT_TRUE(sentences->placeholderText().startsWith(u"当前课文共有2个句子。"_s));
+
+  ASSERT_TRUE(window_->router().run(kCmdFullDubbing));
+  ASSERT_EQ(app_.practiceMode, kPracticeFullDubbing);
+  EXPECT_EQ(sentences->toPlainText(), u"1. Good morning, class.\n2. Sit down, please.\n"_s);
+  EXPECT_EQ(sentences->placeholderText(), u""_s);
+
+  ASSERT_TRUE(window_->ChooseModeCategory(4));
+  ASSERT_TRUE(window_->ChooseModeCategory(7));
+  EXPECT_EQ(app_.practiceMode, 0);
+  EXPECT_TRUE(sentences->toPlainText().isEmpty());
+  EXPECT_EQ(sentences->placeholderText(), SentencePracticeHint(2));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Word reading in the real window on an X server, end to end: the real
 // recogniser hears an espeak-ng recording of the word through the file
 // input and the score appears on the page; pressing 朗读 again leaves no
-// recogniser behind.
+// recogniser behind. The status line's listening pane speaks only while the
+// practice runs.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "WindowFixture.h"
 #include "app/CommandRouter.h"
+#include "frame/FrameStatusBar.h"
 #include "lexicon/PlaylistPage.h"
 #include "study/WordPracticePage.h"
 #include "study/WordReadingPractice.h"
@@ -58,8 +60,12 @@ TEST_F(WordReadingWindowTest, TheReadWordIsScoredOnThePage) {
   ASSERT_TRUE(window_->ChooseModeCategory(5));
   window_->playlistPage().wordText()->setPlainText(u"cat\n"_s);
   ASSERT_TRUE(window_->ChooseModeCategory(1));
+  FrameStatusBar& status = window_->frameStatusBar();
+  EXPECT_EQ(status.listeningText(), u""_s) << "nothing listens yet";
   ASSERT_TRUE(window_->router().run(kCmdWordReading));
   ASSERT_EQ(app_.practiceMode, kPracticeWordReading);
+  EXPECT_EQ(status.listeningText(), u"准备中..."_s) << "the first word's grammar is being written";
+  EXPECT_EQ(window_->wordPracticePage().answerBox()->placeholderText(), u""_s) << "no hint over the results";
   QTextEdit* results = window_->wordPracticePage().answerBox();
   EXPECT_TRUE(window_->wordPracticePage().wordBox()->toPlainText().startsWith(u"1: cat"_s));
   ASSERT_TRUE(QTest::qWaitFor([&] { return results->toPlainText().contains(u"Scores : "_s); },
@@ -72,6 +78,7 @@ TEST_F(WordReadingWindowTest, TheReadWordIsScoredOnThePage) {
   ASSERT_TRUE(window_->router().run(kCmdWordReading));
   EXPECT_EQ(app_.practiceMode, 0);
   EXPECT_EQ(app_.processes.runningCount(), 0) << "no recogniser outlives the practice";
+  EXPECT_EQ(status.listeningText(), u""_s) << "nothing listens any more";
 }
 
 }  // namespace
