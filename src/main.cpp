@@ -20,6 +20,7 @@
 #include "app/QtTranslations.h"
 #include "app/SettingsAutosave.h"
 #include "app/SingleInstance.h"
+#include "frame/FileDialogLocale.h"
 #include "frame/FrameController.h"
 #include "frame/MainWindow.h"
 #include "player/LessonMode.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("QMSchoolEnglish"));
   QApplication::setApplicationName(QStringLiteral("QMSchoolEnglish"));
   qm::InstallQtChineseTranslations(application);
+  qm::InstallFileDialogLocale(application);
   const Options options = ParseOptions(QApplication::arguments(), true);
 
   const qm::AppPaths paths = qm::PathsForProgramFolder(qm::ResolveProgramFolder(options.dataDir), qm::DefaultOutputFolder());
