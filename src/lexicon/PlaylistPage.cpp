@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -42,7 +43,13 @@ PlaylistPage::PlaylistPage(UserStores& stores, QWidget* parent) : QWidget(parent
     if (!item->parent() && item->childCount() == 0) {
       for (const QString& name : stores_.ListGroupEntries(item->text(0))) new QTreeWidgetItem(item, {name});
       item->setExpanded(true);
+      if (item->childCount() > 0) return;
+    } else if (IsGroupHeading(item)) {
+      item->setExpanded(!item->isExpanded());
     }
+    // A group's heading only opens and closes: it names no list, and
+    // loading it would empty the pupil's unsaved words.
+    if (IsGroupHeading(item)) return;
     clicked_ = item;
     loadTimer_->start();
   });
@@ -61,12 +68,20 @@ void PlaylistPage::SelectItemWithoutLoading(QTreeWidgetItem* item) {
   selectedItemName_ = item->text(0).trimmed();
 }
 
+bool PlaylistPage::IsGroupHeading(const QTreeWidgetItem* item) { return !item->parent() && item->childCount() > 0; }
+
 void PlaylistPage::LoadItem(QTreeWidgetItem* item) {
-  if (!item) return;
+  if (!item || IsGroupHeading(item)) return;
   selectedItemName_ = item->text(0).trimmed();
   const QString group = item->parent() ? item->parent()->text(0).trimmed() : QString();
   const QString loaded = PlaylistItemText(stores_, group, selectedItemName_);
-  wordText_->setPlainText(WordWindowText(wordText_->toPlainText(), loaded, appendMode_));
+  // Replaced as one edit of the document, not a new document: Ctrl+Z brings
+  // back the words the pupil had before.
+  QTextCursor all(wordText_->document());
+  all.beginEditBlock();
+  all.select(QTextCursor::Document);
+  all.insertText(WordWindowText(wordText_->toPlainText(), loaded, appendMode_));
+  all.endEditBlock();
   wordText_->verticalScrollBar()->setValue(0);
 }
 

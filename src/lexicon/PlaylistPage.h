@@ -23,6 +23,7 @@ class PlaylistPage : public QWidget {
   // Builds the tree again from the stores (at start and after changes).
   void RebuildTree();
   // What a click does 200 ms later: the item's text into the word window.
+  // A group's heading loads nothing.
   void LoadItem(QTreeWidgetItem* item);
 
   // Makes an item the chosen one without loading its text.
@@ -37,6 +38,9 @@ class PlaylistPage : public QWidget {
   bool appendMode() const { return appendMode_; }
 
  private:
+  // A first-level item with entries under it (年级单词, a unit of the pupil's).
+  static bool IsGroupHeading(const QTreeWidgetItem* item);
+
   UserStores& stores_;
   QTreeWidget* tree_ = nullptr;
   QTextEdit* wordText_ = nullptr;

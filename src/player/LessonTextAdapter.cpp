@@ -14,7 +14,10 @@ void LessonTextAdapter::SetLessonText(const QString& text) {
   // position per break, so the ranges match.
   text_.setPlainText(text);
   ClearFormats();
-  text_.setFocus();
+  // Space and the arrows reach the loop through the text, so a lesson on
+  // screen takes the keys; a hidden one (its text emptied while the pupil
+  // types a word list on another page) must not take them from there.
+  if (text_.isVisible()) text_.setFocus();
 }
 
 void LessonTextAdapter::ScrollToTop() { text_.verticalScrollBar()->setValue(0); }
