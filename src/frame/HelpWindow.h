@@ -1,11 +1,12 @@
 #pragma once
 // The program's own window for the help (Help.pdf), for a desktop without a
 // PDF viewer. The document is read by Qt's PDF library inside the program,
-// with no browser engine to start (the engine's PDF page took 25 to 30 s to
-// appear on a loaded machine), and a page is drawn only when it comes into
-// view: the first page shows at once however long the guide is. Only the
-// pages drawn last are kept as pictures. A document that cannot be read
-// leaves a notice instead.
+// with no browser engine to start: the engine's PDF page needed its module,
+// its processes and its viewer (1 to 1.5 s here with warm caches, 25 to 30 s
+// on a loaded machine), where the library draws the first page in under
+// 0.1 s. A page is drawn only when it comes into view, so the first shows at
+// once however long the guide is, and only the pages drawn last are kept as
+// pictures. A document that cannot be read leaves a notice instead.
 
 #include <QHash>
 #include <QImage>
