@@ -195,12 +195,16 @@ TEST(LoadPlayScriptTest, DamagedFilesAreUnreadableAndGiveNoLines) {
        ScriptLoad::Loaded, 2},
       {"cut inside its second line", [](const QByteArray& valid, const QString&) { return valid.left(valid.size() - 6); },
        ScriptLoad::Loaded, -1},
-      {"random bytes", [](const QByteArray&, const QString&) { return RandomBytes(11, 4096); }, ScriptLoad::Unreadable, 0},
+      // As a lyric file these bytes once gave a line of garbage.
+      {"random bytes", [](const QByteArray&, const QString&) { return RandomBytes(5, 3000); }, ScriptLoad::Unreadable, 0},
+      {"more random bytes", [](const QByteArray&, const QString&) { return RandomBytes(11, 4096); },
+       ScriptLoad::Unreadable, 0},
       {"a few random bytes", [](const QByteArray&, const QString&) { return RandomBytes(12, 300); },
        ScriptLoad::Unreadable, 0},
       {"random bytes after a UTF-16 mark",
        [](const QByteArray&, const QString&) { return QByteArray("\xFF\xFE") + RandomBytes(13, 4096); },
        ScriptLoad::Unreadable, 0},
+      // A lyric reader takes any bracketed line: "</body>  </html>" once.
       {"a web page under a subtitle's name",
        [](const QByteArray&, const QString&) {
          return QByteArray("<html>\r\n<head><title>404 Not Found</title></head>\r\n<body>Not Found [01:00.00]</body>\r\n</html>\r\n");
