@@ -187,17 +187,31 @@ void SentenceLoop::SetTextMode(int mode) {
 }
 
 void SentenceLoop::StopPlayback() {
+  resumeAt_ = ResumePosition();
   player_.Stop();
   ForgetPlayback();
 }
 
+qint32 SentenceLoop::ResumePosition() const {
+  const int cur = currentLine();
+  if (scriptLoaded_ && HasLine(cur))
+    return std::max<qint32>(0, app_.playScript.starttime(cur) + subtitleOffset_);
+  const qint32 t = player_.GetTime();
+  return t > 0 ? t : -1;
+}
+
 void SentenceLoop::TogglePause() {
-  if (player_.IsPlaying())
+  if (player_.IsPlaying()) {
     player_.Pause();
-  else if (player_.IsPaused())
+  } else if (player_.IsPaused()) {
     player_.Play();
-  else if (canResume())
+  } else if (canResume()) {
+    // A stopped player has no position left: it starts from the beginning
+    // and is taken to where the pupil stopped once it runs.
+    const qint32 resumeAt = resumeAt_;
     PlayFromStart();
+    if (resumeAt > 0) player_.SeekTo(resumeAt);
+  }
 }
 
 // A stopped player reports no position and starts again from the beginning.
@@ -213,12 +227,14 @@ void SentenceLoop::ForgetPlayback() {
 
 void SentenceLoop::PlayFromStart() {
   ForgetPlayback();
+  resumeAt_ = -1;
   player_.Play();
   player_.SetRate(rate_);
 }
 
 void SentenceLoop::Replay() {
   if (!IsFile(app_.currentMediaPath)) return;
+  resumeAt_ = -1;
   StartPlayback(app_.currentMediaPath);
   app_.playScript.currentLine = 0;
   // Playing again from the start: no repetition, pause or click wait of the
@@ -258,6 +274,7 @@ void SentenceLoop::ClearLineState() {
 
 void SentenceLoop::ResetLesson() {
   app_.playScript.currentLine = 0;
+  resumeAt_ = -1;
   noNewWordsTold_ = false;
   subtitleOffset_ = 0;
   timers_.stop(kTimerSubtitleRefresh);  // a pending rewrite was for the lesson before
@@ -659,7 +676,8 @@ void SentenceLoop::OnLessonTextClickedAt(int position) {
 }
 
 void SentenceLoop::OnLessonTextClicked(int textLine) {
-  if (!clickReadOn_) return;
+  // Off, a click on a running lesson is the start of a word selection.
+  if (!clickReadOn_ && !canResume()) return;
   const TextRange range = TextLineRange(lessonText_, textLine);
   if (range.isEmpty()) return;
   view_.SelectRange(range);
@@ -676,6 +694,12 @@ void SentenceLoop::OnLessonTextClicked(int textLine) {
 
   clickStart_ = script.starttime(clicked) + subtitleOffset_;
   clickEnd_ = script.endtime(clicked) + subtitleOffset_;
+  if (!clickReadOn_) {
+    // A lesson standing still plays on from the clicked line.
+    PlayFromStart();
+    player_.SeekTo(clickStart_);
+    return;
+  }
   if (player_.IsPaused()) {
     player_.Play();
     player_.SeekTo(clickStart_);

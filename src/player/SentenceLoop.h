@@ -130,11 +130,12 @@ class SentenceLoop {
   void SetSubtitleOffsetText(const QString& text);  // the offset box
   void SaveUserSubtitles();                      // "保存"
   void SetTextMode(int mode);                    // 1, 2, 3
-  // "停止": the player stops, and the loop forgets the line it was on, so
-  // nothing of it acts when playback starts again from the beginning.
+  // "停止": the player stops, and the loop forgets its state of the line it
+  // was on (a repetition, a pause, a passage), keeping only where that line
+  // starts: playing again goes on from there.
   void StopPlayback();
-  // Playing: pause; paused: play; stopped (or played to the end) with a
-  // medium open: play it again from the beginning.
+  // Playing: pause; paused: play; stopped with "停止": play on from the start
+  // of the line it stopped on; played to the end: from the beginning.
   void TogglePause();
   void Replay();
 
@@ -148,7 +149,10 @@ class SentenceLoop {
   // double click leaves the player as it was.
   void OnVideoDoubleClicked();
   // Left button pressed on text line `textLine` (0-based, as laid out by the
-  // loop) of the lesson text; acts only while click-to-read is on.
+  // loop) of the lesson text. With click-to-read on, the clicked line plays
+  // (and the player pauses at its end); with it off, a click on a lesson
+  // standing still plays on from the clicked line, and a click on a running
+  // lesson does nothing (the pupil is selecting words).
   void OnLessonTextClicked(int textLine);
   // The same for a click at a character position of the lesson text.
   void OnLessonTextClickedAt(int position);
@@ -198,6 +202,9 @@ class SentenceLoop {
   void ClearLineState();
   void ForgetPlayback();
   void PlayFromStart();
+  // Where playing on after "停止" starts: the current line's start, or the
+  // position when no line is current; -1 for none.
+  qint32 ResumePosition() const;
   void TellNoNewWords();
   bool AnyNewWords() const;
   void StartPlayback(const QString& mediaPath);
@@ -213,6 +220,7 @@ class SentenceLoop {
   SpeechEngine* speech_;
 
   bool scriptLoaded_ = false;
+  qint32 resumeAt_ = -1;  // set by "停止", taken by the next play
   bool trackingOn_ = true;
   int playsPerSentence_ = 1;
   int playsDone_ = 0;

@@ -578,19 +578,30 @@ TEST(SentenceLoopTest, RepeatRefusalsAndCancelling) {
 
 // --- Stopping and going on ------------------------------------------------------------
 
-TEST(SentenceLoopTest, AfterStopPlayIsOfferedAndStartsTheLessonAgain) {
+TEST(SentenceLoopTest, AfterStopPlayIsOfferedAndGoesOnFromTheLineItStoppedOn) {
   Rig rig;
   rig.Open();
-  rig.Run(2500);
+  rig.Run(2500);  // in "How are you?", line 1 from 2000
   ASSERT_TRUE(rig.router.run(kCmdPlayerStop));
   EXPECT_FALSE(rig.router.isEnabled(kCmdPlayerStop));
   EXPECT_TRUE(rig.router.isEnabled(kCmdPlayerPause)) << "a stopped lesson can go on";
   EXPECT_TRUE(rig.router.isChecked(kCmdPlayerPause)) << "pressed while the lesson stands still";
   rig.log.clear();
+  const size_t before = rig.player.calls.size();
   ASSERT_TRUE(rig.router.run(kCmdPlayerPause));
+  EXPECT_EQ(rig.CallsSince(before), (std::vector<QString>{u"Play"_s, u"SeekTo:2000"_s}));
   EXPECT_EQ(rig.player.state, kPlayerPlaying);
   EXPECT_FALSE(rig.router.isChecked(kCmdPlayerPause));
   rig.Run(4000);
+  EXPECT_EQ(rig.Only(u"L"_s), (Log{u"L1"_s, u"L2"_s}));
+
+  // Played to its end, the lesson starts again from the beginning.
+  rig.player.state = 6;
+  rig.log.clear();
+  const size_t ended = rig.player.calls.size();
+  EXPECT_TRUE(rig.loop.OnKeyPressed(Qt::Key_Space));
+  EXPECT_EQ(rig.CallsSince(ended), std::vector<QString>{u"Play"_s});
+  rig.Run(4500);
   EXPECT_EQ(rig.Only(u"L"_s), (Log{u"L0"_s, u"L1"_s, u"L2"_s}));
 
   // Nothing open: nothing to go on with.
@@ -601,23 +612,25 @@ TEST(SentenceLoopTest, AfterStopPlayIsOfferedAndStartsTheLessonAgain) {
   EXPECT_EQ(fresh.player.calls, std::vector<QString>{});
 }
 
-// After a stop the player has no position and starts again from the
-// beginning (so does "重播"): nothing the loop kept of the line it was on (a
-// repetition waiting for the line's end, a jump target, a passage) may throw
-// the new run back to the last lines, and the pupil's toggles move nothing
-// meanwhile.
-TEST(SentenceLoopTest, AStoppedLessonStaysPutAndPlaysAgainFromTheStartInOrder) {
+// A stopped player has no position: playing on starts it again and takes it
+// to the start of the line it stopped on ("重播" starts from the beginning).
+// Nothing else the loop kept of that line (a repetition under way, a jump
+// target, a passage) may act on the new run, and the pupil's toggles move
+// nothing meanwhile.
+TEST(SentenceLoopTest, AStoppedLessonStaysPutAndGoesOnFromItsLineInOrder) {
   const struct {
     const char* name;
     QString plays;
     bool passage;  // "复读3次" over the last two lines
     int resume;    // Space or "重播"
+    std::vector<QString> calls;
     Log heard;
   } cases[] = {
-      {"stopped while repeating the last line", u"3次"_s, false, Qt::Key_Space,
-       {u"L0"_s, u"L0"_s, u"L0"_s, u"L1"_s, u"L1"_s, u"L1"_s, u"L2"_s, u"L2"_s, u"L2"_s}},
-      {"stopped while repeating the last passage", u"1次"_s, true, Qt::Key_Space, {u"L0"_s, u"L1"_s, u"L2"_s}},
-      {"replayed while repeating the last passage", u"1次"_s, true, kCmdPlayerReplay, {u"L0"_s, u"L1"_s, u"L2"_s}},
+      {"stopped while repeating the last line", u"3次"_s, false, Qt::Key_Space, {u"Play"_s, u"SeekTo:3200"_s},
+       {u"L2"_s, u"L2"_s, u"L2"_s}},
+      {"stopped while repeating the last passage", u"1次"_s, true, Qt::Key_Space, {u"Play"_s, u"SeekTo:2000"_s},
+       {u"L1"_s, u"L2"_s}},
+      {"replayed while repeating the last passage", u"1次"_s, true, kCmdPlayerReplay, {}, {u"L0"_s, u"L1"_s, u"L2"_s}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -661,7 +674,7 @@ TEST(SentenceLoopTest, AStoppedLessonStaysPutAndPlaysAgainFromTheStartInOrder) {
 
     rig.log.clear();
     EXPECT_TRUE(rig.loop.OnKeyPressed(Qt::Key_Space));
-    EXPECT_EQ(rig.CallsSince(before), std::vector<QString>{u"Play"_s});
+    EXPECT_EQ(rig.CallsSince(before), c.calls);
     rig.Run(12000);
     EXPECT_EQ(rig.Only(u"L"_s), c.heard);
   }
@@ -698,6 +711,34 @@ TEST(SentenceLoopTest, ClickToReadPlaysTheClickedLineAlsoWhenStopped) {
     if (c.stateAfter == kPlayerPaused) {
       EXPECT_GE(rig.player.time, 3200);
     }
+  }
+}
+
+// With click-to-read off, a click on a lesson standing still plays on from
+// the clicked line; on a running lesson it is the start of a selection.
+TEST(SentenceLoopTest, AClickOnAStoppedLessonPlaysOnFromTheClickedLine) {
+  const struct {
+    const char* name;
+    bool stop;
+    std::vector<QString> calls;
+  } cases[] = {
+      {"stopped", true, {u"Play"_s, u"SeekTo:2000"_s}},
+      {"playing", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.Open();
+    rig.Run(3500);
+    if (c.stop) rig.router.run(kCmdPlayerStop);
+    const size_t before = rig.player.calls.size();
+    rig.log.clear();
+    rig.loop.OnLessonTextClicked(2);  // "How are you?", line 1
+    EXPECT_EQ(rig.CallsSince(before), c.calls);
+    if (!c.stop) continue;
+    rig.Run(2500);
+    EXPECT_EQ(rig.player.state, kPlayerPlaying) << "no pause at the line's end: click-to-read is off";
+    EXPECT_EQ(rig.Only(u"L"_s), (Log{u"L1"_s, u"L2"_s}));
   }
 }
 

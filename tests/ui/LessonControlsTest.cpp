@@ -107,7 +107,22 @@ void RightClick(QWidget* target, QPoint at) {
   QApplication::sendEvent(target, &event);
 }
 
-TEST_F(LessonControlsTest, AfterStopSpaceOrAClickedLinePlaysOn) {
+// The positions the player reports while it plays, until the second line
+// ("Sit down, please.", from 3.5 s) is current.
+QList<qint32> HeardUntilTheSecondLine(CVLCPlayer& player, SentenceLoop& loop) {
+  QList<qint32> heard;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (player.IsPlaying()) heard << player.GetTime();
+        return loop.currentLine() == 1;
+      },
+      kRealComponentWaitMs))
+      << "the second line becomes current";
+  return heard;
+}
+
+TEST_F(LessonControlsTest, AfterStopSpaceOrAClickedLinePlaysOnFromThatLine) {
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loop().currentLine() == 1; }, kRealComponentWaitMs));
   Stop();
   EXPECT_FALSE(router().isEnabled(kCmdPlayerStop));
   EXPECT_TRUE(router().isEnabled(kCmdPlayerPause)) << "播放 is offered after 停止";
@@ -115,28 +130,27 @@ TEST_F(LessonControlsTest, AfterStopSpaceOrAClickedLinePlaysOn) {
   ASSERT_NE(pause, nullptr);
   EXPECT_TRUE(QTest::qWaitFor([&] { return pause->isEnabled(); }, kRealComponentWaitMs)) << "the ribbon button too";
 
+  // Space goes on from the line the lesson stopped on, not from 00:00.
   QTest::keyClick(page().lessonText(), Qt::Key_Space);
   EXPECT_TRUE(QTest::qWaitFor([&] { return player().IsPlaying(); }, kRealComponentWaitMs)) << "Space plays on";
+  for (qint32 t : HeardUntilTheSecondLine(player(), loop()))
+    EXPECT_FALSE(t >= 700 && t < 3000) << "line 0 was heard again at " << t << " ms";
 
-  // With 点读, a click on the second line plays from that line, not from
-  // the start of the lesson.
-  Stop();
-  ASSERT_TRUE(router().run(kCmdClickRead));
-  ASSERT_TRUE(loop().clickReadOn());
-  QWidget* viewport = page().lessonText()->viewport();
-  const QPoint line1 = PointOf(u"Sit down"_s);
-  QTest::mousePress(viewport, Qt::LeftButton, {}, line1);
-  QTest::mouseRelease(viewport, Qt::LeftButton, {}, line1);
-  QList<qint32> heard;  // positions seen while playing before line 1 is current
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        if (player().IsPlaying()) heard << player().GetTime();
-        return loop().currentLine() == 1;
-      },
-      kRealComponentWaitMs))
-      << "the clicked line becomes current";
-  for (qint32 t : heard) EXPECT_FALSE(t >= 700 && t < 3000) << "line 0 was heard at " << t << " ms";
-  EXPECT_EQ(page().lessonText()->textCursor().selectedText(), u"Sit down, please."_s);
+  // A click on a line of a stopped lesson plays from that line, with 点读
+  // and without it.
+  for (const bool clickRead : {false, true}) {
+    SCOPED_TRACE(clickRead ? "点读" : "no 点读");
+    Stop();
+    if (clickRead) ASSERT_TRUE(router().run(kCmdClickRead));
+    ASSERT_EQ(loop().clickReadOn(), clickRead);
+    QWidget* viewport = page().lessonText()->viewport();
+    const QPoint line1 = PointOf(u"Sit down"_s);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, line1);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, line1);
+    for (qint32 t : HeardUntilTheSecondLine(player(), loop()))
+      EXPECT_FALSE(t >= 700 && t < 3000) << "line 0 was heard at " << t << " ms";
+    if (clickRead) EXPECT_EQ(page().lessonText()->textCursor().selectedText(), u"Sit down, please."_s);
+  }
 }
 
 TEST_F(LessonControlsTest, RightClickOnAWordGivesTheWordMenuAndThePictureThePlayerMenu) {
