@@ -148,6 +148,7 @@ void CVLCPlayer::SetVolume(int volume) {
 
 void CVLCPlayer::SetSubtitleFile(const QString& path) {
   if (path.isEmpty() || !Prepare()) return;
+  lastSubtitleFile_ = path;
   const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
   libvlc_media_player_add_slave(player_, libvlc_media_slave_type_subtitle, uri.constData(), true);
 }

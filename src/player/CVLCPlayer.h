@@ -98,6 +98,7 @@ class CVLCPlayer final : public MediaPlayer {
   int CurrentAudioTrack() const;     // -1 when none
   int CurrentVolume() const;         // as the sound output reports it; -1 when invalid
   bool HasVideoOutput() const;       // a video output is showing the medium
+  const QString& lastSubtitleFile() const { return lastSubtitleFile_; }  // the file last given
   // The library could be made (makes it if it was not yet).
   bool IsValid() const { return Prepare(); }
 
@@ -112,6 +113,7 @@ class CVLCPlayer final : public MediaPlayer {
   mutable libvlc_media_player_t* player_ = nullptr;
   libvlc_media_t* media_ = nullptr;
   quintptr window_ = 0;
+  QString lastSubtitleFile_;
 };
 
 }  // namespace qm

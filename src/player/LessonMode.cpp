@@ -89,8 +89,13 @@ LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameServices& f
 
   SentenceLoopHooks& hooks = loop_->hooks;
   hooks.loadPlayScript = [this] { return LoadScriptForMedium(); };
-  hooks.writeProgramSubtitles = [this](int offset) { WriteProgramSubtitles(offset); };
-  hooks.programSubtitleFile = [this](int choice) { return writer_->current().forChoice(choice); };
+  hooks.writeProgramSubtitles = [this](int offset) {
+    WriteProgramSubtitles(offset);
+    if (markedSubtitles_ && !WriteMarkedSubtitles()) markedSubtitles_ = false;
+  };
+  hooks.programSubtitleFile = [this](int choice) {
+    return markedSubtitles_ ? app_.paths.mediaBothMeAss : writer_->current().forChoice(choice);
+  };
   hooks.saveUserSubtitles = [this](int offset) {
     return SaveUserSubtitles(app_.playScript, app_.currentMediaPath, offset, &app_.channel);
   };
@@ -104,9 +109,7 @@ LessonMode::LessonMode(CZAZedIzApp& app, CommandRouter& router, FrameServices& f
 
   connect(page_, &LessonPage::openRequested, this, [this](const QString& path) { OpenLesson(path); });
   connect(page_, &LessonPage::keyPressed, this, [this](int key) { loop_->OnKeyPressed(key); });
-  connect(page_, &LessonPage::textClicked, this, [this](int position) {
-    if (loop_->clickReadOn()) loop_->OnLessonTextClickedAt(position);
-  });
+  connect(page_, &LessonPage::textClicked, this, [this](int position) { loop_->OnLessonTextClickedAt(position); });
   connect(page_, &LessonPage::textReleased, this, [this] { ShowWordMenu(); });
   connect(page_, &LessonPage::videoClicked, this, [this] { loop_->OnVideoClicked(); });
   connect(page_, &LessonPage::videoDoubleClicked, this, [this] { loop_->OnVideoDoubleClicked(); });
@@ -179,6 +182,7 @@ bool LessonMode::OpenLesson(const QString& path) {
   // over the picture; a sound lesson binds no window (a cover picture in an
   // MP3 would otherwise open a window of its own).
   const bool video = kind == kFileKindVideo;
+  markedSubtitles_ = false;
   player_->Stop();
   LeaveFlashLesson();
   page_->ShowVideoArea(video);
@@ -254,6 +258,7 @@ void LessonMode::ChooseSubtitleStream(int row) {
     return;
   }
   loop_->ResetLesson();
+  DropMarkedSubtitles();
   app_.playScript.currentScriptPath = chosen;
   LoadPlayScript(app_.playScript, app_.scriptEnvironment());
   loop_->UseLoadedScript(1000);
@@ -267,6 +272,7 @@ void LessonMode::WriteProgramSubtitles(int offsetMs) {
 }
 
 void LessonMode::ShowSubtitleChoice() {
+  DropMarkedSubtitles();
   const QString file = writer_->current().forChoice(app_.settings.subtitleChoice);
   if (!file.isEmpty()) player_->SetSubtitleFile(file);
 }
@@ -277,12 +283,18 @@ void LessonMode::UseMarkedSubtitles() {
     app_.channel.ShowNotice(1, QStringLiteral("词汇解析没有完成，请稍后再操作。"), 5);
     return;
   }
+  // The notes are drawn over the picture: a sound lesson has none to show
+  // them on.
+  if (GetFileKind(app_.currentMediaPath) != kFileKindVideo) {
+    app_.channel.ShowNotice(1, QStringLiteral("带注释字幕显示在视频画面上，声音课件没有画面，不能显示。"), 5);
+    return;
+  }
   app_.channel.PostFrameCommand(QStringLiteral("CreateMarkedAssForMedia:"));
 }
 
 // The annotated file takes a lesson's lines and words in well under a
 // second, so it is written here and handed to the player at once.
-void LessonMode::WriteMarkedSubtitles() {
+bool LessonMode::WriteMarkedSubtitles() {
   const QStringList words = lessonWords ? lessonWords() : QStringList();
   const QStringList vocabulary = BuildScriptVocabulary(app_.playScript.fgnTexts(), words);
   const bool written = WriteAnnotatedSubtitles(
@@ -291,16 +303,24 @@ void LessonMode::WriteMarkedSubtitles() {
       QDateTime::currentDateTime(), LoadProgramConfig(app_.paths.configFile).homePage);
   if (!written) {
     app_.channel.ShowNotice(1, QStringLiteral("带注释字幕写入失败"), 3);
-    return;
+    return false;
   }
+  markedSubtitles_ = true;
   player_->SetSubtitleFile(app_.paths.mediaBothMeAss);
+  return true;
 }
 
 void LessonMode::RegisterCommands() {
   const auto hasMedium = [this] { return !app_.currentMediaPath.isEmpty(); };
   const auto scriptLoaded = [this] { return loop_->scriptLoaded(); };
   router_.setCommand(kCmdLoadSubtitle, [this] { LoadSubtitleFile(); }, hasMedium);
-  router_.setCommand(kCmdCloseSubtitle, [this] { player_->SetSubtitleFile(app_.paths.blankAss); }, hasMedium);
+  router_.setCommand(
+      kCmdCloseSubtitle,
+      [this] {
+        DropMarkedSubtitles();
+        player_->SetSubtitleFile(app_.paths.blankAss);
+      },
+      hasMedium);
   router_.setCommand(kCmdMarkedSubtitles, [this] { UseMarkedSubtitles(); }, scriptLoaded);
   frame_.frameCommands.setHandler(QStringLiteral("CreateMarkedAssForMedia:"),
                                   [this](const QString&) { WriteMarkedSubtitles(); });
@@ -333,6 +353,7 @@ void LessonMode::RegisterCommands() {
         [this, k] {
           if (k >= subtitleTracks_.size()) return;
           const int id = TrackId(subtitleTracks_[k]);
+          DropMarkedSubtitles();
           player_->SelectSubtitleTrack(id);
           app_.settings.subtitleChoice = id;
         },
@@ -362,6 +383,7 @@ void LessonMode::LoadSubtitleFile() {
       page_, QStringLiteral("字幕文件"), QFileInfo(app_.currentMediaPath).absolutePath(),
       QStringLiteral("字幕( *.script *.srt *.ass *.smi *.ssa *.idx )"));
   if (chosen.isEmpty()) return;
+  DropMarkedSubtitles();
   if (chosen.contains(QStringLiteral(".script"))) {
     app_.playScript.currentScriptPath = chosen;
     LoadPlayScript(app_.playScript, app_.scriptEnvironment());

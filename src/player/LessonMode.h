@@ -96,7 +96,11 @@ class LessonMode : public QObject {
   void ShowSubtitleChoice();
   void LoadSubtitleFile();
   void UseMarkedSubtitles();
-  void WriteMarkedSubtitles();
+  // Writes the annotated subtitles with the loop's offset; false (and the
+  // pupil told) when they cannot be written.
+  bool WriteMarkedSubtitles();
+  // The player shows subtitles other than the annotated ones from now on.
+  void DropMarkedSubtitles() { markedSubtitles_ = false; }
   void SetSubtitleColour(const QString& colourName);
   void SetLanguageOrder(const QString& order);
   // Menu 416 of the video area and the word panel.
@@ -118,6 +122,9 @@ class LessonMode : public QObject {
   std::unique_ptr<ProgramSubtitleWriter> writer_;
   std::unique_ptr<LessonTextAdapter> textView_;
   std::unique_ptr<SentenceLoop> loop_;
+  // 使用带注释字幕 chosen for the open lesson: a replay or a new offset shows
+  // them again instead of the program's plain subtitles.
+  bool markedSubtitles_ = false;
   std::unique_ptr<ExportCommands> exports_;
   LessonPage* page_ = nullptr;
   FlashView* flash_ = nullptr;  // owned by the page

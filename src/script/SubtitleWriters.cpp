@@ -355,7 +355,8 @@ bool WriteAnnotatedSubtitles(const QString& path, const PlayScript& script, std:
   lines += kEventsHeader;
   const int second = now.time().second();
   const QString x = second % 4 == 1 ? u"40"_s : second % 4 == 2 ? u"200"_s : u"340"_s;
-  lines << WatermarkEvent(0, 12000, u"{\\pos(%1,50)}"_s.arg(x), publisherAddress, u" "_s);
+  constexpr std::int64_t kOpeningMarkEnd = 12000;
+  lines << WatermarkEvent(0, kOpeningMarkEnd, u"{\\pos(%1,50)}"_s.arg(x), publisherAddress, u" "_s);
   const QString separator = u"\\N{\\c&HFFFFFFFF&}{\\b0}{\\fs16}"_s + QString(94, u'-') + u"\\N"_s;
   for (int i = 0; i < script.count(); ++i) {
     const std::int64_t start = std::int64_t{script.starttime(i)} + offset;
@@ -374,7 +375,9 @@ bool WriteAnnotatedSubtitles(const QString& path, const PlayScript& script, std:
       for (const QString& entry : marked) event += AnnotationEntry(entry, lookupMeaning ? lookupMeaning(entry.trimmed()) : QString());
     }
     lines << EventLine(start, end, event);
-    if (i == script.count() / 2) {
+    // The middle mark of a lesson whose middle comes while the opening mark
+    // still shows would be drawn over it: the opening one is enough.
+    if (i == script.count() / 2 && script.starttime(i) >= kOpeningMarkEnd) {
       const bool odd = second % 2 == 1;
       lines << WatermarkEvent(script.starttime(i), std::int64_t{script.endtime(i)} + 10000,
                               odd ? u"{\\pos(40,40)}"_s : u"{\\pos(340,35)}"_s, publisherAddress,

@@ -517,8 +517,39 @@ TEST(AnnotatedSubtitlesTest, TheFileMarksExplainsAndCarriesTheWatermarks) {
   // "down" has a one-byte meaning: marked, but no note.
   EXPECT_TRUE(text.contains(u"{\\b1}down{\\c&HFFFFFFFF&}{\\b0}.\\N坐下。\\N{\\c&HFFFFFFFF&}{\\b0}{\\fs16}"_s + QString(94, u'-') +
                             u"\\N\r\n"_s));
-  EXPECT_TRUE(text.contains(u"Dialogue: 0,0:00:04.00,0:00:16.00,*Default,NTP,0000,0000,0000,, {\\pos(40,40)}"_s))
-      << "the middle mark: the line's stored times, ten seconds more";
+  EXPECT_EQ(text.count(u"启明软件"_s), 1) << "the middle line comes while the opening mark shows: one mark, not two on top";
+}
+
+// The middle mark comes only once the opening one has gone, so the two are
+// never drawn over each other.
+TEST(AnnotatedSubtitlesTest, TheMiddleWatermarkFollowsTheOpeningOneNeverOverIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    const char* name;
+    PlayScript script;
+    QStringList marks;
+  } cases[] = {
+      {"short lesson", ScriptOf({{1000, 3000, u"Hello."_s, u"你好。"_s}, {4000, 6000, u"Sit down."_s, u"坐下。"_s}}),
+       {u"0:00:00.00,0:00:12.00"_s}},
+      {"middle line after the opening mark",
+       ScriptOf({{1000, 3000, u"Hello."_s, u"你好。"_s},
+                 {20000, 22000, u"Sit down."_s, u"坐下。"_s},
+                 {30000, 32000, u"Thank you."_s, u"谢谢。"_s}}),
+       {u"0:00:00.00,0:00:12.00"_s, u"0:00:20.00,0:00:32.00"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(u"MediaBothME.ass"_s);
+    ASSERT_TRUE(WriteAnnotatedSubtitles(path, c.script, 0, {}, {}, QDateTime(QDate(2026, 12, 14), QTime(9, 0, 5)),
+                                        u"www.qm.example"_s));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList marks;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u"\r\n"_s))
+      if (line.contains(u"启明软件"_s)) marks.append(line.section(u',', 1, 2));
+    EXPECT_EQ(marks, c.marks);
+  }
 }
 
 }  // namespace
