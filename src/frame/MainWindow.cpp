@@ -13,6 +13,7 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QToolButton>
+#include <QWindow>
 #include <QScreen>
 #include <QTcpSocket>
 #include <QTextEdit>
@@ -291,7 +292,7 @@ void MainWindow::LeaveCompactLayout() {
   compactEscape_->setEnabled(false);
   ribbon_->show();
   status_->show();
-  showMaximized();
+  ShowMaximised();
 }
 
 void MainWindow::PlaceCompactRestoreButton() {
@@ -305,8 +306,14 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::SetTopmost(bool topmost) {
+  // New window flags on the widget hide it and may make its native window
+  // again, with its native children (the video area) and its drawing
+  // surface; the native window takes the hint as it is, shown throughout.
+  if (QWindow* native = windowHandle()) {
+    native->setFlag(Qt::WindowStaysOnTopHint, topmost);
+    return;
+  }
   setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-  show();  // changing the flags hides the window
 }
 
 void MainWindow::RestoreAndMaximise() {
