@@ -17,6 +17,7 @@
 #include "frame/FrameController.h"
 #include "platform/MediaPlayer.h"
 #include "player/LessonMode.h"
+#include "player/LyricsWindow.h"
 #include "platform/TextFile.h"
 #include "practice/Dubbing.h"
 #include "practice/SentenceExercisePage.h"
@@ -76,6 +77,11 @@ TEST_F(DubbingWindowTest, DubTheSampleLessonHearItAndExportIt) {
   EXPECT_EQ(dubbing.RecordedLines(), (QStringList{u"0"_s, u"1"_s}));
   // The last line gets its end mark a second after it ended.
   EXPECT_TRUE(QTest::qWaitFor([&] { return dubbing.EndMarks().size() == 2; }, kRealComponentWaitMs));
+  // The playback hears the last line to its end: the lesson ends with it
+  // (a second after the line, where the playback would wait for it).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->noticeWindow().renderer().text() == u"播放已经完成"_s; },
+                              2 * kRealComponentWaitMs))
+      << "player " << player->GetState() << " at " << player->GetTime();
   const TestWav recording = ReadTestWav(dubbing.DubRecordingPath());
   EXPECT_TRUE(recording.IsMonoPcm16(16000));
   EXPECT_GT(recording.peak(), 1000) << "the pupil's voice is in the file";
