@@ -1,9 +1,9 @@
 #include "exercise/FillerWords.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include "exercise/TestGenerator.h"
+#include "lexicon/Lexicon.h"
 #include "platform/Random.h"
 
 namespace qm {
@@ -20,18 +20,6 @@ void AddWord(QStringList& words, QSet<QString>& seen, const QString& entry) {
 }
 
 }  // namespace
-
-QStringList PartsOfSpeech(const QString& meaning) {
-  // A label stands at the start or after a separator: "n. 苹果；v. 走".
-  static const QRegularExpression label(QStringLiteral("(?:^|[；;，,\\s（(])([a-z]{1,6})\\."));
-  QStringList parts;
-  auto it = label.globalMatch(meaning);
-  while (it.hasNext()) {
-    const QString part = it.next().captured(1) + u'.';
-    if (!parts.contains(part)) parts.append(part);
-  }
-  return parts;
-}
 
 QList<QStringList> GradeListsMet(const QList<QStringList>& gradeLists, const QStringList& testWords) {
   qsizetype highest = -1;

@@ -23,11 +23,6 @@ namespace qm {
 class Random;
 class TestWordData;
 
-// The part-of-speech labels a meaning text names, in order, each once:
-// "num. 一；一个；pron. 一个" gives "num.", "pron.". Empty for a meaning
-// without labels.
-QStringList PartsOfSpeech(const QString& meaning);
-
 // The grade lists the pupil has met: every list up to the highest one that
 // holds a test word (compared without case), all lists when none does.
 QList<QStringList> GradeListsMet(const QList<QStringList>& gradeLists, const QStringList& testWords);

@@ -1,6 +1,7 @@
 #include "lexicon/Lexicon.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -138,6 +139,18 @@ QString FlattenRelationText(const QString& relationText) {
     if (atStart) text.remove(0, 1);
   }
   return text;
+}
+
+QStringList PartsOfSpeech(const QString& meaning) {
+  // A label stands at the start or after a separator: "n. 苹果；v. 走".
+  static const QRegularExpression label(QStringLiteral("(?:^|[；;，,\\s（(])([a-z]{1,6})\\."));
+  QStringList parts;
+  auto it = label.globalMatch(meaning);
+  while (it.hasNext()) {
+    const QString part = it.next().captured(1) + u'.';
+    if (!parts.contains(part)) parts.append(part);
+  }
+  return parts;
 }
 
 QStringList SentencesMatchingKeys(const QStringList& keys, const QStringList& sentences) {

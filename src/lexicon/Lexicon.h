@@ -61,6 +61,11 @@ QByteArray DefinitionPageHtml(const QString& article);
 // a line feed before "同义词:" and "反义词:" (not at the very start).
 QString FlattenRelationText(const QString& relationText);
 
+// The part-of-speech labels a meaning text names, in order, each once:
+// "num. 一；一个；pron. 一个" gives "num.", "pron.". Empty for a meaning
+// without labels.
+QStringList PartsOfSpeech(const QString& meaning);
+
 // The sentences that hold a key, key by key in the keys' order and each
 // key's sentences in their order: a sentence holds a key when its sentence
 // key contains the key's sentence key; a sentence that contains, or is

@@ -6,6 +6,7 @@
 #include "SenseChoice.h"
 #include "SenseExclusions.h"
 #include "WordNet.h"
+#include "lexicon/Lexicon.h"
 #include "lexicon/LexiconKeys.h"
 
 namespace qm::databuild {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "WordNet.h"
+#include "lexicon/Lexicon.h"
 
 namespace qm::databuild {
 
@@ -85,17 +86,6 @@ QStringList PronouncingDictionary::phoneSet() const {
   QStringList sorted(set.begin(), set.end());
   sorted.sort();
   return sorted;
-}
-
-QStringList PartsOfSpeech(const QString& meaning) {
-  static const QRegularExpression label(QStringLiteral("(?:^|[；;，,\\s（(])([a-z]{1,6})\\."));
-  QStringList parts;
-  auto it = label.globalMatch(meaning);
-  while (it.hasNext()) {
-    const QString part = it.next().captured(1) + u'.';
-    if (!parts.contains(part)) parts.append(part);
-  }
-  return parts;
 }
 
 WordForms::WordForms(const PronouncingDictionary& dictionary, WordNet& wordNet, const QList<IrregularVerb>& verbs)

@@ -74,7 +74,4 @@ class WordForms {
   QSet<QString> verbForms_;
 };
 
-// The parts of speech a meaning text names, in order: "n.", "v.", "adj." …
-QStringList PartsOfSpeech(const QString& meaning);
-
 }  // namespace qm::databuild
