@@ -164,11 +164,6 @@ const RibbonCommand* MenuParent(int menuItemId) {
 
 namespace {
 
-QStringList WithEmptyEntry(QStringList entries) {
-  entries.append(QString());
-  return entries;
-}
-
 QStringList Numbered(int from, int to, int step, const QString& suffix) {
   QStringList entries;
   for (int n = from; n <= to; n += step) entries.append(QString::number(n) + suffix);
@@ -182,26 +177,26 @@ std::map<int, ComboContents> MakeComboTable() {
   // The voices' speeds run from fast to slow as the lesson's do.
   const QStringList voiceSpeeds = {"快3", "快2", "快1", "正常", "慢1", "慢2", "慢3", "慢4", "慢5"};
   std::map<int, ComboContents> table;
-  // The two 播放 boxes offer counts only: an empty last entry there reads
-  // as a choice of nothing.
+  // The boxes offer their values only: an empty last entry would read as a
+  // choice of nothing.
   table[32930] = {times, "1次"};
-  for (int id : {32899, 32901, 32944}) table[id] = {WithEmptyEntry(speeds), "正常"};
+  for (int id : {32899, 32901, 32944}) table[id] = {speeds, "正常"};
   table[32911] = {{"句间不停顿", "停顿1倍对白时长", "停顿2倍对白时长", "停顿3倍对白时长", "停顿1秒", "停顿3秒",
                    "停顿6秒", "停顿1倍对白时长+3秒", "停顿1倍对白时长+6秒"},
                   "句间不停顿"};
   table[32934] = {{}, "0", 50};
   table[32836] = {Numbered(20, 100, 10, QString()), "50"};
-  table[32936] = {WithEmptyEntry({"10个", "20个", "30个", "40个", "50个", "100个", "200个", "5000个", "1000个"}),
+  table[32936] = {QStringList{"10个", "20个", "30个", "40个", "50个", "100个", "200个", "5000个", "1000个"},
                   "20个"};
-  table[32898] = {WithEmptyEntry(times), "1次"};
-  for (int id : {32943, 32945}) table[id] = {WithEmptyEntry(volumes), "60"};
-  table[32954] = {WithEmptyEntry({"1次", "2次", "3次", "5次", "10次", "20次", "100次"}), "3次"};
-  table[32953] = {WithEmptyEntry({"1秒", "2秒", "3秒", "5秒", "10秒"}), "2秒"};
+  table[32898] = {times, "1次"};
+  for (int id : {32943, 32945}) table[id] = {volumes, "60"};
+  table[32954] = {QStringList{"1次", "2次", "3次", "5次", "10次", "20次", "100次"}, "3次"};
+  table[32953] = {QStringList{"1秒", "2秒", "3秒", "5秒", "10秒"}, "2秒"};
   table[32908] = {Numbered(1, 10, 1, "次"), "1次"};
   // The voice boxes are filled at start-up with the installed voices.
   for (int id : {33055, 33058}) table[id] = {{}, QString()};
-  for (int id : {33056, 33059}) table[id] = {WithEmptyEntry(voiceSpeeds), "正常"};
-  for (int id : {33057, 33060}) table[id] = {WithEmptyEntry(Numbered(0, 100, 10, QString())), "100"};
+  for (int id : {33056, 33059}) table[id] = {voiceSpeeds, "正常"};
+  for (int id : {33057, 33060}) table[id] = {Numbered(0, 100, 10, QString()), "100"};
   return table;
 }
 

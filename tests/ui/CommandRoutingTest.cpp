@@ -143,7 +143,7 @@ TEST_F(CommandRoutingTest, EveryMenuItemSitsInTheDropDownOfItsButton) {
 }
 
 // Every combo box offers entries once the window is up (the voice boxes are
-// filled by start-up), and starts on one of them.
+// filled by start-up), none of them blank, and starts on one of them.
 TEST_F(CommandRoutingTest, EveryComboBoxHasEntriesAndStartsOnOne) {
   RibbonBar& ribbon = window_->ribbon();
   for (const RibbonCommand& command : RibbonCommands()) {
@@ -163,11 +163,12 @@ TEST_F(CommandRoutingTest, EveryComboBoxHasEntriesAndStartsOnOne) {
     for (int i = 0; i < combo->count(); ++i) named += combo->itemText(i).isEmpty() ? 0 : 1;
     EXPECT_GT(named, 0) << "no entries";
     EXPECT_GE(combo->findText(combo->currentText()), 0) << "starts on " << combo->currentText().toStdString();
-    // Entries are told apart by their text.
+    // Entries are told apart by their text, and none is blank: a blank
+    // entry reads as a choice of nothing.
     QStringList seen;
     for (int i = 0; i < combo->count(); ++i) {
       const QString entry = combo->itemText(i);
-      if (entry.isEmpty()) continue;
+      EXPECT_FALSE(entry.trimmed().isEmpty()) << "a blank entry at " << i;
       EXPECT_FALSE(seen.contains(entry)) << entry.toStdString() << " twice";
       seen.append(entry);
     }
