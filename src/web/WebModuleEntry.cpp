@@ -1,17 +1,10 @@
-// The entry points of the web module, resolved by WebModule. The engine
-// wants an OpenGL context to share before its first page; the program does
-// not make one at start-up (it would cost every start), so the module makes
-// it here, once, before the first engine object.
-
-#include <QCoreApplication>
-#include <QOpenGLContext>
+// The entry points of the web module, resolved by WebModule. What the engine
+// wants settled before its first object (its custom schemes, how its views
+// are drawn) is settled here, once.
 
 #include "web/FlashPane.h"
+#include "web/WebDrawing.h"
 #include "web/WebHtmlView.h"
-
-// Qt's shared context, the one the engine looks for.
-Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
 
@@ -22,11 +15,7 @@ void PrepareEngine() {
   // Custom schemes must be known before the engine starts.
   qm::RegisterFlashScheme();
   qm::RegisterPageLinkSchemes();
-  if (qt_gl_global_share_context() == nullptr) {
-    auto* context = new QOpenGLContext(QCoreApplication::instance());
-    context->create();
-    qt_gl_set_global_share_context(context);
-  }
+  qm::PrepareWebViewDrawing();
 }
 
 }  // namespace
