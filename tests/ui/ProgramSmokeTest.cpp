@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "LessonFixture.h"
+#include "ScreenDetail.h"
 #include "TestProgramFolder.h"
 #include "Waits.h"
 
@@ -20,22 +21,6 @@ namespace qm::test {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-// How far apart two colours are, summed over the channels.
-int Distance(QRgb a, QRgb b) {
-  return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
-}
-
-// Whether a horizontal band of the image holds drawn detail (text, frames),
-// not just one flat colour.
-bool BandHasDetail(const QImage& image, int top, int bottom) {
-  const QRgb flat = image.pixel(image.width() / 2, (top + bottom) / 2);
-  int different = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = 0; x < image.width(); x += 3)
-      if (Distance(image.pixel(x, y), flat) > 60) ++different;
-  return different > 50;
-}
 
 // Runs the program on a virtual display with the arguments; the exit code,
 // or -1 when it did not quit.

@@ -21,6 +21,7 @@
 
 #include "TestSwf.h"
 #include "web/FlashPane.h"
+#include "web/WebDrawing.h"
 
 namespace qm {
 namespace {
@@ -228,6 +229,8 @@ int main(int argc, char** argv) {
   qm::RegisterFlashScheme();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  // Drawn as the program draws its web views.
+  qm::PrepareWebViewDrawing();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
