@@ -15,6 +15,7 @@
 #include "LessonFixture.h"
 #include "ScreenDetail.h"
 #include "TestProgramFolder.h"
+#include "TestSwf.h"
 #include "Waits.h"
 
 namespace qm::test {
@@ -24,7 +25,8 @@ using namespace Qt::Literals::StringLiterals;
 
 // Runs the program on a virtual display with the arguments; the exit code,
 // or -1 when it did not quit.
-int RunProgram(const TestProgramFolder& folder, const QTemporaryDir& scratch, const QStringList& arguments) {
+int RunProgram(const TestProgramFolder& folder, const QTemporaryDir& scratch, const QStringList& arguments,
+               const QStringList& unset = {}) {
   const QString xvfbRun = QStandardPaths::findExecutable(u"xvfb-run"_s);
   EXPECT_FALSE(xvfbRun.isEmpty()) << "xvfb-run is installed by scripts/setup.sh";
   QProcess program;
@@ -33,6 +35,7 @@ int RunProgram(const TestProgramFolder& folder, const QTemporaryDir& scratch, co
   env.insert(u"XDG_DATA_HOME"_s, scratch.filePath(u"xdg"_s));
   env.insert(u"XDG_CONFIG_HOME"_s, scratch.filePath(u"config"_s));
   env.insert(u"QM_VLC_OPTIONS"_s, u"--aout=adummy --vout=dummy"_s);
+  for (const QString& name : unset) env.remove(name);
   program.setProcessEnvironment(env);
   program.start(xvfbRun, QStringList{u"-a"_s, u"-s"_s, u"-screen 0 1280x800x24"_s,
                                      QStringLiteral(QM_TOOLS_DIR "/QMSchoolEnglish"), u"--data-dir"_s, folder.path()} +
@@ -82,6 +85,20 @@ TEST(ProgramSmokeTest, OpensASoundOrVideoLessonFromTheCommandLineAndHighlightsAL
         if (Distance(image.pixel(x, y), qRgb(0x00, 0xCD, 0x00)) < 90) ++green;
     EXPECT_GT(green, 30) << "no highlighted line";
   }
+}
+
+// A Flash lesson starts the browser engine. Run by the superuser (as the
+// tests run in CI) with nothing said about the engine's sandbox, which
+// refuses root, the program still shows the lesson and quits cleanly.
+TEST(ProgramSmokeTest, AFlashLessonStartsTheBrowserEngineAlsoForTheSuperuser) {
+  TestProgramFolder folder;
+  QTemporaryDir scratch;
+  const QString movie = folder.write(u"我的资料库/flash.swf"_s, TinySwf());
+  const QString shot = scratch.filePath(u"flash.png"_s);
+  ASSERT_EQ(RunProgram(folder, scratch, {u"--open"_s, movie, u"--quit-after"_s, u"4000"_s, u"--screenshot"_s, shot},
+                       {u"QTWEBENGINE_DISABLE_SANDBOX"_s}),
+            0);
+  EXPECT_FALSE(QImage(shot).isNull());
 }
 
 TEST(ProgramSmokeTest, WordListFromAFileOnTheStudyPage) {
