@@ -47,8 +47,18 @@ QString VocabularyWriter::sentencePhonemes(const QString& entry) const {
   return phonemes.trimmed();
 }
 
-bool VocabularyWriter::writeFiles(const QStringList& forms, const QStringList& phonemes, Weights weights,
-                                  bool silenceLine) {
+QString VocabularyWriter::wordsLine(const QString& entry) const {
+  QStringList words;
+  for (const QString& word : SplitWords(entry)) {
+    const QString phonemes = LookUpPronunciation(word).simplified();
+    if (phonemes.isEmpty()) return {};
+    words.append(word.toLower() + u' ' + phonemes);
+  }
+  return words.join(u'\t');
+}
+
+bool VocabularyWriter::writeFiles(const QStringList& forms, const QStringList& entries, const QStringList& phonemes,
+                                  Weights weights, bool silenceLine) {
   const bool common = weights == Weights::Common;
   // An entry without a pronunciation is left out of both files: the
   // recogniser would report it on an error line that carries the entry's
@@ -60,17 +70,20 @@ bool VocabularyWriter::writeFiles(const QStringList& forms, const QStringList& p
                     common ? u"-0.7782 </s> -0.3010 "_s : u"-2.7782 </s> -2.3010 "_s,
                     common ? u"-0.7782 <s> -0.2218 "_s : u"-2.7782 <s> -2.2218 "_s};
   QStringList dictionary;
+  QStringList words;
   if (silenceLine) dictionary.append(u"sil    SIL"_s);
   const QString entryTemplate = common ? u"-1.2553 tempsentence -0.2218"_s : u"-6.2553 tempsentence -0.2218"_s;
   for (qsizetype k = 0; k < forms.size(); ++k) {
     if (phonemes[k].isEmpty()) continue;
     const QString entry = QLatin1StringView(kMarker) + forms[k];
     dictionary.append(entry + u"  "_s + phonemes[k]);
+    if (const QString line = wordsLine(entries[k]); !line.isEmpty()) words.append(entry + u'\t' + line);
     model.append(QString(entryTemplate).replace(u"tempsentence"_s, entry));
   }
   model.append(u"\\end\\ "_s);
   const bool dictionaryWritten = WriteLines(files_.dictionary, dictionary);
-  return WriteLines(files_.languageModel, model) && dictionaryWritten;
+  const bool wordsWritten = files_.words.isEmpty() || WriteLines(files_.words, words);
+  return WriteLines(files_.languageModel, model) && dictionaryWritten && wordsWritten;
 }
 
 bool VocabularyWriter::WriteWordVocabulary(const QStringList& entries) {
@@ -83,7 +96,7 @@ bool VocabularyWriter::WriteWordVocabulary(const QStringList& entries) {
     NormalizedTargets.append(StripForVocabulary(raw));
     phonemes.append(LookUpPronunciation(raw).trimmed());
   }
-  return writeFiles(NormalizedTargets, phonemes, Weights::Common, false);
+  return writeFiles(NormalizedTargets, RawTargets, phonemes, Weights::Common, false);
 }
 
 bool VocabularyWriter::WriteSentenceVocabulary() {
@@ -103,7 +116,7 @@ bool VocabularyWriter::WriteSentenceVocabulary() {
     NormalizedTargets.append(StripForVocabulary(entry));
     phonemes.append(sentencePhonemes(entry));
   }
-  return writeFiles(NormalizedTargets, phonemes, Weights::Common, true);
+  return writeFiles(NormalizedTargets, VocabularyList, phonemes, Weights::Common, true);
 }
 
 bool VocabularyWriter::WritePreparedVocabulary() {
@@ -114,7 +127,7 @@ bool VocabularyWriter::WritePreparedVocabulary() {
     phonemes.append(sentencePhonemes(entry));
   }
   NormalizedTargets.append(forms);
-  return writeFiles(forms, phonemes, Weights::Low, false);
+  return writeFiles(forms, VocabularyList, phonemes, Weights::Low, false);
 }
 
 bool VocabularyWriter::WritePhonemeGrammar(const QString& target) {

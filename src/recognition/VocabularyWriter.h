@@ -23,6 +23,10 @@ class VocabularyWriter {
     QString languageModel;  // AppData/Tools/qmsoft.lm
     QString dictionary;     // AppData/Tools/qmsoft.dict
     QString grammar;        // AppData/Tools/JsgfFile.data
+    // AppData/Tools/qmsoft.words: each entry's words with their phonemes,
+    // by which the recogniser judges how an entry was said; not written
+    // when empty.
+    QString words = {};
   };
 
   VocabularyWriter(Files files, PronunciationLookUp lookUp);
@@ -49,8 +53,11 @@ class VocabularyWriter {
 
  private:
   enum class Weights { Common, Low };
-  bool writeFiles(const QStringList& forms, const QStringList& phonemes, Weights weights, bool silenceLine);
+  bool writeFiles(const QStringList& forms, const QStringList& entries, const QStringList& phonemes, Weights weights,
+                  bool silenceLine);
   QString sentencePhonemes(const QString& entry) const;
+  // "word PH PH<TAB>word PH…", empty when a word has no pronunciation.
+  QString wordsLine(const QString& entry) const;
 
   Files files_;
   PronunciationLookUp lookUp_;

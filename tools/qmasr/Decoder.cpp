@@ -1,7 +1,9 @@
 #include "Decoder.h"
 
+#include <sphinxbase/ckd_alloc.h>
 #include <sphinxbase/err.h>
 
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -84,9 +86,31 @@ ps_decoder_t* Decoder::Init(std::vector<std::string> settings) {
   return decoder;
 }
 
+std::map<std::string, std::vector<ExpectedWord>> ReadEntryWords(const std::string& path) {
+  std::map<std::string, std::vector<ExpectedWord>> entries;
+  QFile file(QFile::decodeName(path.c_str()));
+  if (!file.open(QIODevice::ReadOnly)) return entries;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.trimmed().split('\t');
+    if (fields.size() < 2 || fields[0].isEmpty()) continue;
+    std::vector<ExpectedWord> words;
+    for (qsizetype k = 1; k < fields.size(); ++k) {
+      const QList<QByteArray> parts = fields[k].simplified().split(' ');
+      if (parts.size() < 2) continue;
+      ExpectedWord word{parts[0].toStdString(), {}};
+      for (qsizetype p = 1; p < parts.size(); ++p) word.phones.push_back(parts[p].toUpper().toStdString());
+      words.push_back(std::move(word));
+    }
+    if (!words.empty()) entries[fields[0].toStdString()] = std::move(words);
+  }
+  return entries;
+}
+
 bool Decoder::Load(const DecoderFiles& files) {
   const bool grammar = !files.grammar.empty();
   const std::vector<DictionaryEntry> dictionary = ReadDictionary(files.dictionary);
+  for (const DictionaryEntry& entry : dictionary) entryPhones_[entry.word] = entry.phones;
+  if (!files.words.empty()) entryWords_ = ReadEntryWords(files.words);
   std::vector<std::string> words;  // the dictionary's words other than silence
   size_t longest = 0;
   for (const DictionaryEntry& entry : dictionary) {
@@ -123,6 +147,15 @@ bool Decoder::Load(const DecoderFiles& files) {
     const float lw = float(cmd_ln_float_r(ps_get_config(warped.decoder), "-lw"));
     fsg_model_t* search = nullptr;
     if (!grammar && !words.empty()) {
+      // The phones as words, for the free loop and the alignment.
+      for (const std::string& phone : ModelPhones())
+        if (char* known = ps_lookup_word(warped.decoder, phone.c_str()); known)
+          ckd_free(known);
+        else
+          ps_add_word(warped.decoder, phone.c_str(), phone.c_str(), FALSE);
+      fsg_model_t* loop = BuildPhoneLoop(ModelPhones(), tuning_.phonePenalty, lmath, lw);
+      if (ps_set_fsg(warped.decoder, fsg_model_name(loop), loop) == 0) loopSearch_ = fsg_model_name(loop);
+      fsg_model_free(loop);
       // British variants go in before the search is made: it takes every
       // pronunciation the dictionary then holds for an entry.
       for (const DictionaryEntry& entry : dictionary) {
@@ -137,13 +170,16 @@ bool Decoder::Load(const DecoderFiles& files) {
       search = BuildPhonemeGrammar(positions, words, PhonemeWeights(), lmath, lw);
     }
     if (search) {
-      phonemes_ = ps_set_fsg(warped.decoder, fsg_model_name(search), search) == 0 &&
-                  ps_set_search(warped.decoder, fsg_model_name(search)) == 0 && grammar;
+      const bool set = ps_set_fsg(warped.decoder, fsg_model_name(search), search) == 0 &&
+                       ps_set_search(warped.decoder, fsg_model_name(search)) == 0;
+      phonemes_ = set && grammar;
+      vocabulary_ = set && !grammar;
       fsg_model_free(search);  // the decoder keeps its own reference
     }
     warped.decoding = ps_get_search(warped.decoder);
   }
 
+  logBase_ = logmath_log_to_ln(ps_get_logmath(warped_.front().decoder), 1);
   ps_decoder_t* first = warped_.front().decoder;
   fsg_model_t* quiet = BuildQuietGrammar(ps_get_logmath(first), float(cmd_ln_float_r(ps_get_config(first), "-lw")));
   if (ps_set_fsg(first, fsg_model_name(quiet), quiet) == 0 && ps_set_search(first, fsg_model_name(quiet)) == 0)
@@ -174,22 +210,112 @@ std::string Decoder::DecodeWith(const Warped& warped, const std::vector<qint16>&
   return QString::fromUtf8(hypothesis ? hypothesis : "").simplified().toStdString();
 }
 
-std::string Decoder::Decode(std::vector<qint16> utterance) {
+std::vector<Segment> Decoder::SegmentsOf(ps_decoder_t* decoder, const std::string& search,
+                                         const std::vector<qint16>& utterance) {
+  std::vector<Segment> segments;
+  if (ps_set_search(decoder, search.c_str()) < 0) return segments;
+  ps_start_utt(decoder);
+  ps_process_raw(decoder, utterance.data(), utterance.size(), FALSE, TRUE);
+  ps_end_utt(decoder);
+  for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
+    Segment segment;
+    segment.word = ps_seg_word(seg);
+    ps_seg_frames(seg, &segment.first, &segment.last);
+    int32 acoustic = 0, language = 0, backoff = 0;
+    ps_seg_prob(seg, &acoustic, &language, &backoff);
+    segment.score = acoustic;
+    if (segment.last >= segment.first) segments.push_back(std::move(segment));
+  }
+  return segments;
+}
+
+std::vector<ExpectedWord> Decoder::WordsOf(const std::string& entry) const {
+  const std::string base = entry.substr(0, entry.find('('));
+  std::vector<ExpectedWord> words;
+  if (const auto found = entryWords_.find(base); found != entryWords_.end()) {
+    words = found->second;
+  } else if (const auto phones = entryPhones_.find(base); phones != entryPhones_.end()) {
+    words.push_back({base, phones->second});
+  }
+  if (entry.size() > base.size())  // the British variant was heard
+    for (ExpectedWord& word : words)
+      if (std::vector<std::string> british = BritishPronunciation(word.phones); !british.empty())
+        word.phones = std::move(british);
+  return words;
+}
+
+Hearing Decoder::Hear(std::vector<qint16> utterance) {
   ps_end_utt(warped_.front().decoder);
   utterance = TrimQuiet(utterance);
   AddNoiseFloor(utterance);
   std::vector<WarpedLine> lines;
+  std::vector<std::vector<Segment>> paths;
   for (const Warped& warped : warped_) {
     WarpedLine heard;
     heard.line = DecodeWith(warped, utterance, &heard.score);
     lines.push_back(std::move(heard));
+    std::vector<Segment> path;
+    if (vocabulary_)
+      for (ps_seg_t* seg = ps_seg_iter(warped.decoder); seg; seg = ps_seg_next(seg)) {
+        Segment segment;
+        segment.word = ps_seg_word(seg);
+        ps_seg_frames(seg, &segment.first, &segment.last);
+        int32 acoustic = 0, language = 0, backoff = 0;
+        ps_seg_prob(seg, &acoustic, &language, &backoff);
+        segment.score = acoustic;
+        path.push_back(std::move(segment));
+      }
+    paths.push_back(std::move(path));
   }
-  const std::string heard = ChooseLine(lines);
+  Hearing hearing;
+  hearing.line = ChooseLine(lines);
+  if (vocabulary_ && !hearing.line.empty() && !loopSearch_.empty()) {
+    // The warp that heard the chosen line best is the one measured further.
+    size_t best = 0;
+    bool found = false;
+    for (size_t k = 0; k < lines.size(); ++k)
+      if (lines[k].line == hearing.line && (!found || lines[k].score > lines[best].score)) {
+        best = k;
+        found = true;
+      }
+    ps_decoder_t* decoder = warped_[best].decoder;
+    const std::vector<Segment> loop = SegmentsOf(decoder, loopSearch_, utterance);
+    double entryScore = 0.0;
+    int first = -1, last = -1;
+    for (const Segment& segment : paths[best]) {
+      if (segment.word.rfind("<", 0) == 0 || segment.word.rfind("[", 0) == 0) continue;
+      hearing.entry = segment.word;
+      entryScore += segment.score;
+      if (first < 0) first = segment.first;
+      last = segment.last;
+    }
+    if (first >= 0 && last >= first) {
+      hearing.confidence = (entryScore - SpanScore(loop, first, last)) * logBase_ / double(last - first + 1);
+      hearing.refused = hearing.confidence < tuning_.refuseBelow;
+    }
+    if (hearing.refused) {
+      hearing.line.clear();
+    } else if (!entryWords_.empty() && !hearing.entry.empty()) {
+      const std::vector<ExpectedWord> words = WordsOf(hearing.entry);
+      std::vector<std::vector<std::string>> phones;
+      for (const ExpectedWord& word : words) phones.push_back(word.phones);
+      fsg_model_t* alignment = BuildAlignmentGrammar(phones, tuning_.skipProbability, ps_get_logmath(decoder),
+                                                     float(cmd_ln_float_r(ps_get_config(decoder), "-lw")));
+      const std::string name = fsg_model_name(alignment);
+      ps_set_search(decoder, warped_[best].decoding.c_str());  // the one replaced is never the current one
+      if (ps_set_fsg(decoder, name.c_str(), alignment) == 0) {
+        hearing.judgement = JudgeAlignment(words, SegmentsOf(decoder, name, utterance), loop, logBase_, tuning_.scale);
+        hearing.line += " | " + FormatJudgement(*hearing.judgement);
+      }
+      fsg_model_free(alignment);
+    }
+  }
   ps_set_search(warped_.front().decoder, listening_.c_str());
   ps_start_utt(warped_.front().decoder);
-  if (heard.empty()) return {};
+  if (hearing.line.empty()) return hearing;
   // Silence is no phone of our search; the line says where it was.
-  return phonemes_ ? "sil " + heard + " sil" : heard;
+  if (phonemes_) hearing.line = "sil " + hearing.line + " sil";
+  return hearing;
 }
 
 void Decoder::Stop() {

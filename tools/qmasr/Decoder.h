@@ -17,7 +17,13 @@
 //  - it is searched three times, with the spectrum as heard and as if the
 //    voice came from a longer vocal tract (a woman's, a child's: the model
 //    learnt from adults, most of them men), and the line heard most often
-//    wins; when all three differ, the one the decoder scored best.
+//    wins; when all three differ, the one the decoder scored best;
+//  - with the vocabulary, the entry heard is measured against a free loop
+//    of phones over the same frames: an entry that explains the sound much
+//    worse than any phones would (noise, a breath, a sentence that was not
+//    offered) is refused, so that nothing is judged that was not said;
+//  - with the words of the entries, the entry's phones are aligned to the
+//    utterance and each is judged (Judgement.h).
 // Single-threaded: the caller feeds it sound and takes the lines.
 
 #include <pocketsphinx.h>
@@ -25,9 +31,13 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "Judgement.h"
 
 namespace qmasr {
 
@@ -36,7 +46,30 @@ struct DecoderFiles {
   std::string dictionary;  // -dict
   std::string languageModel;  // -lm, or
   std::string grammar;        // -jsgf
+  std::string words;          // -words: each entry's words and their phones
 };
+
+// Settings measured on recordings of learners (bench/RealSpeechBench.cpp).
+struct Tuning {
+  // The per-frame margin (natural log) by which the entry may explain its
+  // frames worse than the free phone loop before it is refused.
+  double refuseBelow = -1.5;
+  double phonePenalty = 0.05;     // each phone of the free loop
+  double skipProbability = 0.01;  // a whole word left out of the alignment
+  GoodnessScale scale;
+};
+
+// What an utterance was heard as.
+struct Hearing {
+  std::string line;         // the line to print; empty when nothing usable
+  std::string entry;        // the vocabulary entry heard, before any refusal
+  double confidence = 0.0;  // the entry against the phone loop, per frame
+  bool refused = false;     // heard as an entry, but too unlike it
+  std::optional<Judgement> judgement;  // with the words of the entries
+};
+
+// "ENTRY<TAB>word PH PH<TAB>word PH…" lines: the words of each entry.
+std::map<std::string, std::vector<ExpectedWord>> ReadEntryWords(const std::string& path);
 
 class Decoder {
  public:
@@ -57,8 +90,12 @@ class Decoder {
   // The line for an utterance: the entry heard, or the phoneme line
   // beginning with "sil"; empty when nothing usable was heard. Listening
   // goes on afterwards.
-  std::string Decode(std::vector<qint16> utterance);
+  std::string Decode(std::vector<qint16> utterance) { return Hear(std::move(utterance)).line; }
+  // The same, with what was measured on the way.
+  Hearing Hear(std::vector<qint16> utterance);
   void Stop();
+
+  void SetTuning(const Tuning& tuning) { tuning_ = tuning; }
 
   static void LogCallback(void* self, int level, const char* text);
 
@@ -71,12 +108,23 @@ class Decoder {
   ps_decoder_t* Init(std::vector<std::string> settings);
   // The line one decoder hears in the utterance, with its path score.
   std::string DecodeWith(const Warped& warped, const std::vector<qint16>& utterance, int* score);
+  // The segments of the best path of a search over the utterance.
+  std::vector<Segment> SegmentsOf(ps_decoder_t* decoder, const std::string& search,
+                                  const std::vector<qint16>& utterance);
+  // The entry's words, as the words file gives them or as one word.
+  std::vector<ExpectedWord> WordsOf(const std::string& entry) const;
 
   std::function<void(const std::string&)> reportError_;
   bool loaded_ = false;
   std::vector<Warped> warped_;
   std::string listening_;  // the first decoder's search while it waits
   bool phonemes_ = false;  // decoding with our phoneme search
+  bool vocabulary_ = false;  // decoding with our entry grammar
+  std::string loopSearch_;
+  std::map<std::string, std::vector<std::string>> entryPhones_;
+  std::map<std::string, std::vector<ExpectedWord>> entryWords_;
+  Tuning tuning_;
+  double logBase_ = 1e-4;  // natural log of one of the decoder's units
 };
 
 // The utterance with a faint, fixed floor of noise added (the same sound

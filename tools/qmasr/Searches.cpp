@@ -18,6 +18,7 @@ QByteArray ReadAll(const std::string& path) {
 }
 
 constexpr char kSilenceWord[] = "<sil>";
+constexpr char kNoiseWord[] = "[NOISE]";
 
 int LogProbability(logmath_t* lmath, float lw, double probability) {
   return int(logmath_log(lmath, probability) * lw);
@@ -105,12 +106,75 @@ std::vector<PhonemePosition> ReadPhonemeGrammar(const std::string& path) {
   return positions;
 }
 
+const std::vector<std::string>& ModelPhones() {
+  static const std::vector<std::string> kPhones{"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D",  "DH",
+                                                "EH", "ER", "EY", "F",  "G",  "HH", "IH", "IY", "JH", "K",
+                                                "L",  "M",  "N",  "NG", "OW", "OY", "P",  "R",  "S",  "SH",
+                                                "T",  "TH", "UH", "UW", "V",  "W",  "Y",  "Z",  "ZH"};
+  return kPhones;
+}
+
+namespace {
+
+// Silence and noise looping on a state.
+void AddRoomLoop(fsg_model_t* fsg, int state, logmath_t* lmath, float lw) {
+  const int each = LogProbability(lmath, lw, 0.5);
+  fsg_model_trans_add(fsg, state, state, each, fsg_model_word_add(fsg, kSilenceWord));
+  fsg_model_trans_add(fsg, state, state, each, fsg_model_word_add(fsg, kNoiseWord));
+}
+
+}  // namespace
+
 fsg_model_t* BuildEntryGrammar(const std::vector<std::string>& entries, logmath_t* lmath, float lw) {
   fsg_model_t* fsg = fsg_model_init("qmasr_entries", lmath, lw, 2);
   fsg->start_state = 0;
   fsg->final_state = 1;
   const int each = LogProbability(lmath, lw, 1.0 / double(std::max<size_t>(1, entries.size())));
   for (const std::string& entry : entries) fsg_model_trans_add(fsg, 0, 1, each, fsg_model_word_add(fsg, entry.c_str()));
+  AddRoomLoop(fsg, 0, lmath, lw);
+  AddRoomLoop(fsg, 1, lmath, lw);
+  return fsg;
+}
+
+fsg_model_t* BuildPhoneLoop(const std::vector<std::string>& phones, double phonePenalty, logmath_t* lmath,
+                            float lw) {
+  fsg_model_t* fsg = fsg_model_init("qmasr_phone_loop", lmath, lw, 2);
+  fsg->start_state = 0;
+  fsg->final_state = 1;
+  const int each = LogProbability(lmath, lw, phonePenalty);
+  for (const std::string& phone : phones) fsg_model_trans_add(fsg, 0, 0, each, fsg_model_word_add(fsg, phone.c_str()));
+  AddRoomLoop(fsg, 0, lmath, lw);
+  fsg_model_null_trans_add(fsg, 0, 1, 0);
+  glist_free(fsg_model_null_trans_closure(fsg, nullptr));
+  return fsg;
+}
+
+fsg_model_t* BuildAlignmentGrammar(const std::vector<std::vector<std::string>>& words, double skipProbability,
+                                   logmath_t* lmath, float lw) {
+  // States: one before each word (where silence may loop), then one after
+  // each of its phones but the last.
+  int states = 1;
+  for (const std::vector<std::string>& word : words) states += int(std::max<size_t>(1, word.size()));
+  fsg_model_t* fsg = fsg_model_init("qmasr_alignment", lmath, lw, states);
+  fsg->start_state = 0;
+  fsg->final_state = states - 1;
+  const int skip = LogProbability(lmath, lw, skipProbability);
+  const int keep = LogProbability(lmath, lw, 1.0 - skipProbability);
+  int state = 0;
+  for (const std::vector<std::string>& word : words) {
+    AddRoomLoop(fsg, state, lmath, lw);
+    const int wordStart = state;
+    if (word.empty()) {
+      fsg_model_null_trans_add(fsg, state, state + 1, 0);
+      ++state;
+      continue;
+    }
+    for (size_t k = 0; k < word.size(); ++k, ++state)
+      fsg_model_trans_add(fsg, state, state + 1, k == 0 ? keep : 0, fsg_model_word_add(fsg, word[k].c_str()));
+    fsg_model_null_trans_add(fsg, wordStart, state, skip);
+  }
+  AddRoomLoop(fsg, state, lmath, lw);
+  glist_free(fsg_model_null_trans_closure(fsg, nullptr));
   return fsg;
 }
 

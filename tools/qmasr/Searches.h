@@ -53,8 +53,23 @@ struct PhonemeWeights {
   double skipped = 0.0003;
 };
 
-// One of the entries (the utterance is cut to its speech).
+// The acoustic model's phones (the dictionary's words for them are the
+// same names), without silence.
+const std::vector<std::string>& ModelPhones();
+
+// One of the entries, with silence or noise allowed before and after it:
+// the cut utterance keeps a little of the room on each side.
 fsg_model_t* BuildEntryGrammar(const std::vector<std::string>& entries, logmath_t* lmath, float lw);
+// Any phones in any order, silence and noise among them: the competitor
+// every hypothesis is measured against (what the voice sounds like when
+// nothing is expected of it). Each phone costs phonePenalty.
+fsg_model_t* BuildPhoneLoop(const std::vector<std::string>& phones, double phonePenalty, logmath_t* lmath,
+                            float lw);
+// The words' phones in order, with silence allowed between words and a
+// whole word skipped at a cost (a skipped word is heard as skipped, not
+// squeezed into a few frames).
+fsg_model_t* BuildAlignmentGrammar(const std::vector<std::vector<std::string>>& words, double skipProbability,
+                                   logmath_t* lmath, float lw);
 // Only silence: what the decoder searches while it waits for speech.
 fsg_model_t* BuildQuietGrammar(logmath_t* lmath, float lw);
 // The positions in order, each heard in one of the weighted ways; phones

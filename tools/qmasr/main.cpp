@@ -16,7 +16,13 @@
 // closes, and with 1 after an error. Every line is flushed at once: the
 // program reads it through a pipe.
 //
-//   qmasr -inmic yes -hmm DIR -lm FILE -dict FILE
+// With -words FILE (each entry's words and their phones), every entry heard
+// is followed on its line by " | " and the judgement of how it was said
+// (Judgement.h's FormatJudgement). With -infile FILE the sound is the WAV
+// file, read as fast as it can be decoded instead of at the pace it would
+// be heard, followed by a second of quiet; qmasr then ends with 0.
+//
+//   qmasr -inmic yes -hmm DIR -lm FILE -dict FILE [-words FILE] [-infile WAV]
 //   qmasr -inmic yes -hmm DIR -jsgf FILE -dict FILE
 
 #include <QFile>
@@ -33,11 +39,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Decoder.h"
 #include "audio/AudioInput.h"
+#include "audio/WavFile.h"
 
 namespace {
 
@@ -69,7 +78,8 @@ struct Options {
 };
 
 Options ParseOptions(int argc, char** argv) {
-  static const char* const kKnown[] = {"-inmic", "-hmm", "-lm", "-jsgf", "-dict", "-silence_timeout"};
+  static const char* const kKnown[] = {"-inmic", "-hmm", "-lm", "-jsgf", "-dict", "-silence_timeout", "-words",
+                                       "-infile"};
   Options options;
   for (int k = 1; k < argc; ++k) {
     const std::string name = argv[k];
@@ -106,10 +116,12 @@ std::string CheckFiles(const Options& options) {
   if (!folder.isDir() || !ReadableFile(model + "/mdef"))
     return "acoustic model folder cannot be read: " + model;
   if (!ReadableFile(options.values.at("-dict"))) return "dictionary cannot be read: " + options.values.at("-dict");
-  for (const char* grammar : {"-lm", "-jsgf"}) {
+  for (const char* grammar : {"-lm", "-jsgf", "-words", "-infile"}) {
     const auto found = options.values.find(grammar);
     if (found != options.values.end() && !ReadableFile(found->second))
-      return (std::string(grammar) == "-lm" ? "language model cannot be read: " : "grammar cannot be read: ") +
+      return std::string(grammar == std::string("-lm")     ? "language model cannot be read: "
+                         : grammar == std::string("-jsgf") ? "grammar cannot be read: "
+                                                           : "file cannot be read: ") +
              found->second;
   }
   return {};
@@ -148,6 +160,58 @@ bool InputClosed(int waitMs) {
   return got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN);
 }
 
+// Follows the sound as the listening loop below does, utterance by
+// utterance, with nothing to wait for.
+class UtteranceCutter {
+ public:
+  explicit UtteranceCutter(qmasr::Decoder& decoder) : decoder_(decoder) {}
+  void Feed(const qint16* samples, size_t count) {
+    if (decoder_.Listen(samples, count)) {
+      if (!inUtterance_) utterance_.assign(before_.begin(), before_.end());
+      utterance_.insert(utterance_.end(), samples, samples + count);
+      inUtterance_ = true;
+      return;
+    }
+    if (inUtterance_) {
+      inUtterance_ = false;
+      utterance_.insert(utterance_.end(), samples, samples + count);
+      const std::string heard = decoder_.Decode(std::move(utterance_));
+      utterance_.clear();
+      PrintLine(heard.empty() ? "INFO: qmasr: bestpath 0.00 CPU 0.000 xRT (nothing recognised)" : heard);
+      before_.clear();
+      return;
+    }
+    before_.insert(before_.end(), samples, samples + count);
+    while (before_.size() > kLeadSamples) before_.pop_front();
+  }
+
+ private:
+  qmasr::Decoder& decoder_;
+  bool inUtterance_ = false;
+  std::vector<qint16> utterance_;
+  std::deque<qint16> before_;
+};
+
+int HearFile(qmasr::Decoder& decoder, const std::string& path) {
+  QString error;
+  const std::optional<qm::WavSound> read = qm::ReadWav(QFile::decodeName(path.c_str()), &error);
+  if (!read) {
+    PrintError("the sound file cannot be read: " + path + ": " + Local(error));
+    return 1;
+  }
+  std::vector<qint16> sound = qm::ConvertSound(*read, kRate, 1).samples;
+  sound.resize(sound.size() + kRate, 0);  // the quiet after it ends the last utterance
+  if (!decoder.Start()) {
+    PrintError("the decoder cannot start listening");
+    return 1;
+  }
+  UtteranceCutter cutter(decoder);
+  for (size_t at = 0; at < sound.size() && !g_stop && !g_outputBroken; at += kFramesPerBuffer)
+    cutter.Feed(sound.data() + at, std::min<size_t>(kFramesPerBuffer, sound.size() - at));
+  decoder.Stop();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,10 +244,14 @@ int main(int argc, char** argv) {
   qmasr::Decoder decoder([](const std::string& error) { PrintLine("ERROR: " + error); });
   const bool grammar = options.values.count("-jsgf") > 0;
   if (!decoder.Load({options.values["-hmm"], options.values["-dict"], grammar ? std::string() : options.values["-lm"],
-                     grammar ? options.values["-jsgf"] : std::string()})) {
+                     grammar ? options.values["-jsgf"] : std::string(),
+                     options.values.count("-words") ? options.values["-words"] : std::string()})) {
     PrintError("the model, dictionary or grammar cannot be loaded");
     return 1;
   }
+
+  if (const auto infile = options.values.find("-infile"); infile != options.values.end())
+    return HearFile(decoder, infile->second);
 
   std::unique_ptr<qm::AudioSystem> system = qm::MakeAudioSystemFromEnvironment();
   if (system->InputDeviceCount() <= 0) {

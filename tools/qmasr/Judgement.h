@@ -1,0 +1,76 @@
+#pragma once
+// How well each sound of what was heard was said: the expected phones are
+// aligned to the utterance, and each phone's frames are scored twice, as
+// the expected phone and as whatever phones fit them best (a free phone
+// loop over the same utterance). The difference per frame is the phone's
+// goodness of pronunciation: near 0 when nothing fits better than the
+// expected phone, far below 0 when another sound was said.
+// Pure arithmetic over the decoder's segments, so that it can be tested
+// without sound.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qmasr {
+
+// One stretch of a decoded path: a word (or phone, or silence) and its
+// inclusive frames, with its acoustic score in the decoder's log units.
+struct Segment {
+  std::string word;
+  int first = 0;
+  int last = 0;
+  double score = 0.0;
+  int frames() const { return last - first + 1; }
+};
+
+// The loop's score over frames first..last: each loop segment contributes
+// in proportion to the frames it shares with them.
+double SpanScore(const std::vector<Segment>& loop, int first, int last);
+
+// A target word and the phones it should have.
+struct ExpectedWord {
+  std::string word;
+  std::vector<std::string> phones;
+};
+
+struct PhoneJudgement {
+  std::string phone;
+  double goodness = 0.0;  // per frame, in natural log units; ≤ 0 mostly
+  int score = 0;          // 0–100
+  bool wrong = false;
+};
+
+struct WordJudgement {
+  std::string word;
+  std::vector<PhoneJudgement> phones;
+  bool skipped = false;  // no frame of the utterance was this word's
+  int score = 0;         // 0–100; 0 when skipped
+};
+
+struct Judgement {
+  std::vector<WordJudgement> words;
+  int score = 0;  // the sentence: its words' scores weighted by their phones
+};
+
+// How goodness becomes a score and a mark: a phone scores 100 at or above
+// `full`, 0 at or below `none`, linearly between; it is marked wrong below
+// `wrong`. Measured on recordings of learners with teachers' marks.
+struct GoodnessScale {
+  double full = -0.5;
+  double none = -4.0;
+  double wrong = -2.5;
+};
+
+// Judges the alignment segments of the expected words (phones in order,
+// silence and noise between words, skipped words absent) against the loop.
+// A word whose phones are not all in the alignment, in order, is skipped.
+Judgement JudgeAlignment(const std::vector<ExpectedWord>& expected, const std::vector<Segment>& alignment,
+                         const std::vector<Segment>& loop, double logBase, const GoodnessScale& scale = {});
+
+// "72 | how 80 hh aw | are 55 aa *r | you 0 *y *uw": the sentence score,
+// then each word with its score and its phones, lower case, a wrong one
+// prefixed with "*".
+std::string FormatJudgement(const Judgement& judgement);
+
+}  // namespace qmasr
