@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ bool Decoder::Load(const DecoderFiles& files) {
       "-fsgusefiller", "no",
       // Our own trimming and normalisation stand in for its noise removal,
       // which made the consonants of clean speech unlike the model's.
-      "-remove_noise", "no"};
+      "-remove_noise", "no", "-bestpath", "no"};
   for (const char* warp : kWarps) {
     std::vector<std::string> warpedSettings = settings;
     if (std::strcmp(warp, "1.0") != 0)
@@ -147,15 +148,12 @@ bool Decoder::Load(const DecoderFiles& files) {
     const float lw = float(cmd_ln_float_r(ps_get_config(warped.decoder), "-lw"));
     fsg_model_t* search = nullptr;
     if (!grammar && !words.empty()) {
-      // The phones as words, for the free loop and the alignment.
+      // The phones as words, for the alignment.
       for (const std::string& phone : ModelPhones())
         if (char* known = ps_lookup_word(warped.decoder, phone.c_str()); known)
           ckd_free(known);
         else
           ps_add_word(warped.decoder, phone.c_str(), phone.c_str(), FALSE);
-      fsg_model_t* loop = BuildPhoneLoop(ModelPhones(), tuning_.phonePenalty, lmath, lw);
-      if (ps_set_fsg(warped.decoder, fsg_model_name(loop), loop) == 0) loopSearch_ = fsg_model_name(loop);
-      fsg_model_free(loop);
       // British variants go in before the search is made: it takes every
       // pronunciation the dictionary then holds for an entry.
       for (const DictionaryEntry& entry : dictionary) {
@@ -179,7 +177,9 @@ bool Decoder::Load(const DecoderFiles& files) {
     warped.decoding = ps_get_search(warped.decoder);
   }
 
-  logBase_ = logmath_log_to_ln(ps_get_logmath(warped_.front().decoder), 1);
+  // Acoustic scores come in the log units of the decoder shifted by ten
+  // bits, and each frame's are counted from its best senone's.
+  logBase_ = logmath_log_to_ln(ps_get_logmath(warped_.front().decoder), 1) * 1024.0;
   ps_decoder_t* first = warped_.front().decoder;
   fsg_model_t* quiet = BuildQuietGrammar(ps_get_logmath(first), float(cmd_ln_float_r(ps_get_config(first), "-lw")));
   if (ps_set_fsg(first, fsg_model_name(quiet), quiet) == 0 && ps_set_search(first, fsg_model_name(quiet)) == 0)
@@ -207,7 +207,11 @@ std::string Decoder::DecodeWith(const Warped& warped, const std::vector<qint16>&
   ps_end_utt(warped.decoder);
   *score = 0;
   const char* hypothesis = ps_get_hyp(warped.decoder, score);
-  return QString::fromUtf8(hypothesis ? hypothesis : "").simplified().toStdString();
+  // Silence and noise are heard around the entry, never as it.
+  QStringList words;
+  for (const QString& word : QString::fromUtf8(hypothesis ? hypothesis : "").split(u' ', Qt::SkipEmptyParts))
+    if (!word.startsWith(u'<') && !word.startsWith(u'[')) words.append(word);
+  return words.join(u' ').toStdString();
 }
 
 std::vector<Segment> Decoder::SegmentsOf(ps_decoder_t* decoder, const std::string& search,
@@ -269,7 +273,7 @@ Hearing Decoder::Hear(std::vector<qint16> utterance) {
   }
   Hearing hearing;
   hearing.line = ChooseLine(lines);
-  if (vocabulary_ && !hearing.line.empty() && !loopSearch_.empty()) {
+  if (vocabulary_ && !hearing.line.empty()) {
     // The warp that heard the chosen line best is the one measured further.
     size_t best = 0;
     bool found = false;
@@ -279,7 +283,6 @@ Hearing Decoder::Hear(std::vector<qint16> utterance) {
         found = true;
       }
     ps_decoder_t* decoder = warped_[best].decoder;
-    const std::vector<Segment> loop = SegmentsOf(decoder, loopSearch_, utterance);
     double entryScore = 0.0;
     int first = -1, last = -1;
     for (const Segment& segment : paths[best]) {
@@ -290,7 +293,7 @@ Hearing Decoder::Hear(std::vector<qint16> utterance) {
       last = segment.last;
     }
     if (first >= 0 && last >= first) {
-      hearing.confidence = (entryScore - SpanScore(loop, first, last)) * logBase_ / double(last - first + 1);
+      hearing.confidence = entryScore * logBase_ / double(last - first + 1);
       hearing.refused = hearing.confidence < tuning_.refuseBelow;
     }
     if (hearing.refused) {
@@ -304,7 +307,8 @@ Hearing Decoder::Hear(std::vector<qint16> utterance) {
       const std::string name = fsg_model_name(alignment);
       ps_set_search(decoder, warped_[best].decoding.c_str());  // the one replaced is never the current one
       if (ps_set_fsg(decoder, name.c_str(), alignment) == 0) {
-        hearing.judgement = JudgeAlignment(words, SegmentsOf(decoder, name, utterance), loop, logBase_, tuning_.scale);
+        const std::vector<Segment> aligned = SegmentsOf(decoder, name, utterance);
+        hearing.judgement = JudgeAlignment(words, aligned, logBase_, tuning_.scale);
         hearing.line += " | " + FormatJudgement(*hearing.judgement);
       }
       fsg_model_free(alignment);
@@ -320,6 +324,30 @@ Hearing Decoder::Hear(std::vector<qint16> utterance) {
 
 void Decoder::Stop() {
   if (!warped_.empty()) ps_end_utt(warped_.front().decoder);
+}
+
+UtteranceCutter::Sound UtteranceCutter::Feed(const qint16* samples, size_t count) {
+  // The sound kept from before the decoder noticed speech.
+  constexpr size_t kLeadSamples = kRate / 2;
+  if (decoder_.Listen(samples, count)) {
+    if (!inUtterance_) utterance_ = before_;
+    utterance_.insert(utterance_.end(), samples, samples + count);
+    inUtterance_ = true;
+    return Sound::Speech;
+  }
+  if (inUtterance_) {
+    // The speech has ended: the utterance is decoded whole.
+    inUtterance_ = false;
+    utterance_.insert(utterance_.end(), samples, samples + count);
+    const Hearing hearing = decoder_.Hear(std::move(utterance_));
+    utterance_.clear();
+    before_.clear();
+    if (heard_) heard_(hearing);
+    return Sound::Ended;
+  }
+  before_.insert(before_.end(), samples, samples + count);
+  if (before_.size() > kLeadSamples) before_.erase(before_.begin(), before_.end() - long(kLeadSamples));
+  return Sound::Quiet;
 }
 
 void AddNoiseFloor(std::vector<qint16>& sound) {

@@ -18,10 +18,12 @@
 //    voice came from a longer vocal tract (a woman's, a child's: the model
 //    learnt from adults, most of them men), and the line heard most often
 //    wins; when all three differ, the one the decoder scored best;
-//  - with the vocabulary, the entry heard is measured against a free loop
-//    of phones over the same frames: an entry that explains the sound much
-//    worse than any phones would (noise, a breath, a sentence that was not
-//    offered) is refused, so that nothing is judged that was not said;
+//  - with the vocabulary, silence and noise may be heard around the entry,
+//    and the entry's acoustic score per frame (counted, as the decoder does,
+//    from each frame's best state of any phone) says how well it explains
+//    its frames: an entry that explains them much worse than other sounds
+//    would (noise, a breath, a sentence that was not offered) is refused,
+//    so that nothing is judged that was not said;
 //  - with the words of the entries, the entry's phones are aligned to the
 //    utterance and each is judged (Judgement.h).
 // Single-threaded: the caller feeds it sound and takes the lines.
@@ -51,10 +53,11 @@ struct DecoderFiles {
 
 // Settings measured on recordings of learners (bench/RealSpeechBench.cpp).
 struct Tuning {
-  // The per-frame margin (natural log) by which the entry may explain its
-  // frames worse than the free phone loop before it is refused.
-  double refuseBelow = -1.5;
-  double phonePenalty = 0.05;     // each phone of the free loop
+  // The entry's score per frame (natural log, from each frame's best
+  // state) under which it is refused: about one in twenty of the offered
+  // sentences read by learners falls under it, and four in five of the
+  // sentences that were not offered.
+  double refuseBelow = -3.5;
   double skipProbability = 0.01;  // a whole word left out of the alignment
   GoodnessScale scale;
 };
@@ -63,7 +66,7 @@ struct Tuning {
 struct Hearing {
   std::string line;         // the line to print; empty when nothing usable
   std::string entry;        // the vocabulary entry heard, before any refusal
-  double confidence = 0.0;  // the entry against the phone loop, per frame
+  double confidence = 0.0;  // the entry's score per frame
   bool refused = false;     // heard as an entry, but too unlike it
   std::optional<Judgement> judgement;  // with the words of the entries
 };
@@ -120,11 +123,28 @@ class Decoder {
   std::string listening_;  // the first decoder's search while it waits
   bool phonemes_ = false;  // decoding with our phoneme search
   bool vocabulary_ = false;  // decoding with our entry grammar
-  std::string loopSearch_;
   std::map<std::string, std::vector<std::string>> entryPhones_;
   std::map<std::string, std::vector<ExpectedWord>> entryWords_;
   Tuning tuning_;
   double logBase_ = 1e-4;  // natural log of one of the decoder's units
+};
+
+// Cuts a stream of sound into utterances where the decoder says speech
+// starts and ends, keeping a little of the sound from before it noticed
+// (it notices some frames late), and hands each utterance's hearing on.
+class UtteranceCutter {
+ public:
+  enum class Sound { Quiet, Speech, Ended };
+  UtteranceCutter(Decoder& decoder, std::function<void(const Hearing&)> heard)
+      : decoder_(decoder), heard_(std::move(heard)) {}
+  Sound Feed(const qint16* samples, size_t count);
+
+ private:
+  Decoder& decoder_;
+  std::function<void(const Hearing&)> heard_;
+  bool inUtterance_ = false;
+  std::vector<qint16> utterance_;
+  std::vector<qint16> before_;
 };
 
 // The utterance with a faint, fixed floor of noise added (the same sound

@@ -6,17 +6,6 @@
 
 namespace qmasr {
 
-double SpanScore(const std::vector<Segment>& loop, int first, int last) {
-  double total = 0.0;
-  for (const Segment& segment : loop) {
-    const int from = std::max(first, segment.first);
-    const int to = std::min(last, segment.last);
-    if (to < from || segment.frames() <= 0) continue;
-    total += segment.score * double(to - from + 1) / double(segment.frames());
-  }
-  return total;
-}
-
 namespace {
 
 bool IsRoom(const std::string& word) { return word == "<sil>" || word == "[NOISE]" || word == "<s>" || word == "</s>"; }
@@ -35,7 +24,7 @@ std::string Lower(std::string text) {
 }  // namespace
 
 Judgement JudgeAlignment(const std::vector<ExpectedWord>& expected, const std::vector<Segment>& alignment,
-                         const std::vector<Segment>& loop, double logBase, const GoodnessScale& scale) {
+                         double logUnit, const GoodnessScale& scale) {
   std::vector<Segment> heard;
   for (const Segment& segment : alignment)
     if (!IsRoom(segment.word)) heard.push_back(segment);
@@ -53,8 +42,7 @@ Judgement JudgeAlignment(const std::vector<ExpectedWord>& expected, const std::v
       PhoneJudgement phone{word.phones[k], 0.0, 0, true};
       if (present) {
         const Segment& segment = heard[at + k];
-        const double difference = segment.score - SpanScore(loop, segment.first, segment.last);
-        phone.goodness = std::min(0.0, difference * logBase / double(segment.frames()));
+        phone.goodness = std::min(0.0, segment.score * logUnit / double(segment.frames()));
         phone.score = ScoreOf(phone.goodness, scale);
         phone.wrong = phone.goodness < scale.wrong;
       }

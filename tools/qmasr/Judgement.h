@@ -1,10 +1,12 @@
 #pragma once
 // How well each sound of what was heard was said: the expected phones are
-// aligned to the utterance, and each phone's frames are scored twice, as
-// the expected phone and as whatever phones fit them best (a free phone
-// loop over the same utterance). The difference per frame is the phone's
-// goodness of pronunciation: near 0 when nothing fits better than the
-// expected phone, far below 0 when another sound was said.
+// aligned to the utterance, and each phone's frames are scored as the
+// expected phone. The decoder counts every frame's score from the best
+// state of any phone in that frame, so the phone's score per frame is its
+// goodness of pronunciation: near 0 when no other sound fits its frames
+// better, far below 0 when another sound was said. (A free loop of phones
+// as the competitor was measured too: the decoder's loop path fits worse
+// than the forced one, and its scores agreed less with teachers.)
 // Pure arithmetic over the decoder's segments, so that it can be tested
 // without sound.
 
@@ -23,10 +25,6 @@ struct Segment {
   double score = 0.0;
   int frames() const { return last - first + 1; }
 };
-
-// The loop's score over frames first..last: each loop segment contributes
-// in proportion to the frames it shares with them.
-double SpanScore(const std::vector<Segment>& loop, int first, int last);
 
 // A target word and the phones it should have.
 struct ExpectedWord {
@@ -58,15 +56,16 @@ struct Judgement {
 // `wrong`. Measured on recordings of learners with teachers' marks.
 struct GoodnessScale {
   double full = -0.5;
-  double none = -4.0;
-  double wrong = -2.5;
+  double none = -2.5;
+  double wrong = -4.75;
 };
 
 // Judges the alignment segments of the expected words (phones in order,
-// silence and noise between words, skipped words absent) against the loop.
-// A word whose phones are not all in the alignment, in order, is skipped.
+// silence and noise between words, skipped words absent); logUnit is the
+// natural log of one unit of the segments' scores. A word whose phones are
+// not all in the alignment, in order, is skipped.
 Judgement JudgeAlignment(const std::vector<ExpectedWord>& expected, const std::vector<Segment>& alignment,
-                         const std::vector<Segment>& loop, double logBase, const GoodnessScale& scale = {});
+                         double logUnit, const GoodnessScale& scale = {});
 
 // "72 | how 80 hh aw | are 55 aa *r | you 0 *y *uw": the sentence score,
 // then each word with its score and its phones, lower case, a wrong one

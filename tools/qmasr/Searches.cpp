@@ -136,19 +136,6 @@ fsg_model_t* BuildEntryGrammar(const std::vector<std::string>& entries, logmath_
   return fsg;
 }
 
-fsg_model_t* BuildPhoneLoop(const std::vector<std::string>& phones, double phonePenalty, logmath_t* lmath,
-                            float lw) {
-  fsg_model_t* fsg = fsg_model_init("qmasr_phone_loop", lmath, lw, 2);
-  fsg->start_state = 0;
-  fsg->final_state = 1;
-  const int each = LogProbability(lmath, lw, phonePenalty);
-  for (const std::string& phone : phones) fsg_model_trans_add(fsg, 0, 0, each, fsg_model_word_add(fsg, phone.c_str()));
-  AddRoomLoop(fsg, 0, lmath, lw);
-  fsg_model_null_trans_add(fsg, 0, 1, 0);
-  glist_free(fsg_model_null_trans_closure(fsg, nullptr));
-  return fsg;
-}
-
 fsg_model_t* BuildAlignmentGrammar(const std::vector<std::vector<std::string>>& words, double skipProbability,
                                    logmath_t* lmath, float lw) {
   // States: one before each word (where silence may loop), then one after

@@ -60,11 +60,6 @@ const std::vector<std::string>& ModelPhones();
 // One of the entries, with silence or noise allowed before and after it:
 // the cut utterance keeps a little of the room on each side.
 fsg_model_t* BuildEntryGrammar(const std::vector<std::string>& entries, logmath_t* lmath, float lw);
-// Any phones in any order, silence and noise among them: the competitor
-// every hypothesis is measured against (what the voice sounds like when
-// nothing is expected of it). Each phone costs phonePenalty.
-fsg_model_t* BuildPhoneLoop(const std::vector<std::string>& phones, double phonePenalty, logmath_t* lmath,
-                            float lw);
 // The words' phones in order, with silence allowed between words and a
 // whole word skipped at a cost (a skipped word is heard as skipped, not
 // squeezed into a few frames).

@@ -53,9 +53,6 @@ namespace {
 constexpr int kRate = 16000;               // the acoustic model's rate
 constexpr int kFramesPerBuffer = 320;      // 20 ms
 constexpr double kDefaultSilenceTimeout = 5.0;
-// The sound kept from before the decoder noticed speech: it notices it some
-// frames after it starts.
-constexpr size_t kLeadSamples = kRate / 2;
 
 volatile sig_atomic_t g_stop = 0;
 bool g_outputBroken = false;
@@ -160,37 +157,9 @@ bool InputClosed(int waitMs) {
   return got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN);
 }
 
-// Follows the sound as the listening loop below does, utterance by
-// utterance, with nothing to wait for.
-class UtteranceCutter {
- public:
-  explicit UtteranceCutter(qmasr::Decoder& decoder) : decoder_(decoder) {}
-  void Feed(const qint16* samples, size_t count) {
-    if (decoder_.Listen(samples, count)) {
-      if (!inUtterance_) utterance_.assign(before_.begin(), before_.end());
-      utterance_.insert(utterance_.end(), samples, samples + count);
-      inUtterance_ = true;
-      return;
-    }
-    if (inUtterance_) {
-      inUtterance_ = false;
-      utterance_.insert(utterance_.end(), samples, samples + count);
-      const std::string heard = decoder_.Decode(std::move(utterance_));
-      utterance_.clear();
-      PrintLine(heard.empty() ? "INFO: qmasr: bestpath 0.00 CPU 0.000 xRT (nothing recognised)" : heard);
-      before_.clear();
-      return;
-    }
-    before_.insert(before_.end(), samples, samples + count);
-    while (before_.size() > kLeadSamples) before_.pop_front();
-  }
-
- private:
-  qmasr::Decoder& decoder_;
-  bool inUtterance_ = false;
-  std::vector<qint16> utterance_;
-  std::deque<qint16> before_;
-};
+void PrintHearing(const qmasr::Hearing& hearing) {
+  PrintLine(hearing.line.empty() ? "INFO: qmasr: bestpath 0.00 CPU 0.000 xRT (nothing recognised)" : hearing.line);
+}
 
 int HearFile(qmasr::Decoder& decoder, const std::string& path) {
   QString error;
@@ -205,7 +174,7 @@ int HearFile(qmasr::Decoder& decoder, const std::string& path) {
     PrintError("the decoder cannot start listening");
     return 1;
   }
-  UtteranceCutter cutter(decoder);
+  qmasr::UtteranceCutter cutter(decoder, PrintHearing);
   for (size_t at = 0; at < sound.size() && !g_stop && !g_outputBroken; at += kFramesPerBuffer)
     cutter.Feed(sound.data() + at, std::min<size_t>(kFramesPerBuffer, sound.size() - at));
   decoder.Stop();
@@ -274,13 +243,10 @@ int main(int argc, char** argv) {
   PrintLine("INFO: qmasr: listening");
 
   const qint64 quietLimit = qint64(silenceTimeout * kRate);
-  bool inUtterance = false;
   bool quietReported = false;
   qint64 quietSamples = 0;
   int exitCode = 0;
-  // The sound of the utterance, from a little before the speech was noticed.
-  std::vector<qint16> utterance;
-  std::deque<qint16> before;
+  qmasr::UtteranceCutter cutter(decoder, PrintHearing);
   while (!g_stop && !g_outputBroken) {
     if (InputClosed(10)) break;
     if (input->lost()) {
@@ -289,26 +255,11 @@ int main(int argc, char** argv) {
       break;
     }
     for (const std::vector<qint16>& buffer : queue.TakeAll()) {
-      if (decoder.Listen(buffer.data(), buffer.size())) {
-        if (!inUtterance) utterance.assign(before.begin(), before.end());
-        utterance.insert(utterance.end(), buffer.begin(), buffer.end());
-        inUtterance = true;
+      if (cutter.Feed(buffer.data(), buffer.size()) != qmasr::UtteranceCutter::Sound::Quiet) {
         quietSamples = 0;
         quietReported = false;
         continue;
       }
-      if (inUtterance) {
-        // The speech has ended: the utterance is decoded whole.
-        inUtterance = false;
-        utterance.insert(utterance.end(), buffer.begin(), buffer.end());
-        const std::string heard = decoder.Decode(std::move(utterance));
-        utterance.clear();
-        PrintLine(heard.empty() ? "INFO: qmasr: bestpath 0.00 CPU 0.000 xRT (nothing recognised)" : heard);
-        before.clear();
-        continue;
-      }
-      before.insert(before.end(), buffer.begin(), buffer.end());
-      while (before.size() > kLeadSamples) before.pop_front();
       quietSamples += qint64(buffer.size());
       if (quietLimit > 0 && !quietReported && quietSamples >= quietLimit) {
         quietReported = true;  // once per quiet stretch, not again until speech is heard
