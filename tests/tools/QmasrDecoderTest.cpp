@@ -1,6 +1,7 @@
 // The recogniser's own rules, without sound: which of the warped decoders'
 // lines is printed, the noise floor under digital silence, the trimming of
-// the quiet around the speech and the British variants of a pronunciation.
+// the quiet around the speech, the British variants of a pronunciation and
+// the judgement of an aligned utterance.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Decoder.h"
+#include "Judgement.h"
 #include "Searches.h"
 
 namespace qmasr {
@@ -90,6 +92,65 @@ TEST(QmasrDecoderTest, BritishVariants) {
       {{"ER"}, {}},                       // -er alone is no ending
   };
   for (const auto& c : cases) EXPECT_EQ(BritishPronunciation(c.american), c.british) << c.american.size();
+}
+
+// The alignment of "the cat": phones with their frames and scores in units
+// of 0.1 (natural log), silence around and between the words.
+std::vector<Segment> Aligned(std::vector<Segment> phones) {
+  std::vector<Segment> path{{"<sil>", 0, 9, -50.0}};
+  path.insert(path.end(), phones.begin(), phones.end());
+  path.push_back({"<sil>", 90, 99, -40.0});
+  return path;
+}
+
+TEST(QmasrJudgementTest, EachPhoneIsScoredByItsScorePerFrame) {
+  const std::vector<ExpectedWord> expected{{"the", {"DH", "AH"}}, {"cat", {"K", "AE", "T"}}};
+  // Ten frames each: 0 per frame is perfect; −1 per frame scores 100, −4
+  // and below 0, and under −4.75 the phone is marked wrong.
+  const Judgement judgement = JudgeAlignment(expected,
+                                             Aligned({{"DH", 10, 19, -5.0},
+                                                      {"AH", 20, 29, -250.0},
+                                                      {"[NOISE]", 30, 39, -500.0},
+                                                      {"K", 40, 49, -600.0},
+                                                      {"AE", 50, 59, 0.0},
+                                                      {"T", 60, 69, -10.0}}),
+                                             0.1);
+  ASSERT_EQ(judgement.words.size(), 2u);
+  const WordJudgement& the = judgement.words[0];
+  const WordJudgement& cat = judgement.words[1];
+  EXPECT_EQ(the.phones[0].score, 100);
+  EXPECT_EQ(the.phones[1].score, 50) << "−2.5 per frame is half way";
+  EXPECT_EQ(the.score, 75);
+  EXPECT_FALSE(the.phones[1].wrong);
+  EXPECT_TRUE(cat.phones[0].wrong) << "−6 per frame: another sound";
+  EXPECT_EQ(cat.phones[0].score, 0);
+  EXPECT_FALSE(cat.skipped);
+  EXPECT_EQ(cat.score, 67);
+  EXPECT_EQ(judgement.score, 70) << "the mean of its phones: words weigh by their phones";
+  EXPECT_EQ(FormatJudgement(judgement), "70 | the 75 dh ah | cat 67 *k ae t");
+}
+
+TEST(QmasrJudgementTest, ASkippedWordScoresZeroWithEveryPhoneWrong) {
+  const std::vector<ExpectedWord> expected{{"the", {"DH", "AH"}}, {"cat", {"K", "AE", "T"}}, {"sat", {"S", "AE", "T"}}};
+  const Judgement judgement =
+      JudgeAlignment(expected, Aligned({{"DH", 10, 19, 0.0}, {"AH", 20, 29, 0.0}, {"S", 30, 39, 0.0},
+                                        {"AE", 40, 49, 0.0}, {"T", 50, 59, 0.0}}),
+                     0.1);
+  ASSERT_EQ(judgement.words.size(), 3u);
+  EXPECT_TRUE(judgement.words[1].skipped);
+  EXPECT_EQ(judgement.words[1].score, 0);
+  for (const PhoneJudgement& phone : judgement.words[1].phones) EXPECT_TRUE(phone.wrong);
+  EXPECT_EQ(judgement.words[2].score, 100) << "the words after a skipped one are still found";
+  EXPECT_EQ(judgement.score, 63) << "five phones of eight at 100";
+  EXPECT_EQ(FormatJudgement(judgement), "63 | the 100 dh ah | cat 0 *k *ae *t | sat 100 s ae t");
+}
+
+TEST(QmasrJudgementTest, AnAlignmentOfOtherPhonesSkipsTheWord) {
+  const Judgement judgement = JudgeAlignment({{"cat", {"K", "AE", "T"}}}, Aligned({{"K", 10, 19, 0.0}}), 0.1);
+  ASSERT_EQ(judgement.words.size(), 1u);
+  EXPECT_TRUE(judgement.words[0].skipped);
+  EXPECT_EQ(judgement.score, 0);
+  EXPECT_EQ(JudgeAlignment({}, {}, 0.1).score, 0) << "nothing expected";
 }
 
 }  // namespace

@@ -344,5 +344,100 @@ TEST(QmasrTest, EndsCleanlyOnTerminateAndOnClosedInput) {
   }
 }
 
+// A child's real recordings, decoded from the file as fast as they can be,
+// with the words of each offered sentence: the line names the sentence and
+// judges each of its words.
+class RealVoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QFile::link(ModelSource(), dir_.filePath(u"model"_s));
+  }
+  // Entries of "entry|word PH PH|word PH…".
+  QStringList Args(const QStringList& sentences) {
+    QByteArray dictionary, words, model = "\\data\\\nngram 1=" + QByteArray::number(sentences.size() + 2) +
+                                             "\n\\1-grams:\n-0.7782 </s> -0.3010\n-0.7782 <s> -0.2218\n";
+    for (const QString& sentence : sentences) {
+      const QStringList parts = sentence.split(u'|');
+      const QByteArray entry = "xxxxx" + parts[0].toUtf8();
+      QByteArray phones;
+      for (qsizetype k = 1; k < parts.size(); ++k) phones += " " + parts[k].section(u' ', 1).toUtf8();
+      dictionary += entry + phones + "\n";
+      words += entry + "\t" + parts.mid(1).join(u'\t').toUtf8() + "\n";
+      model += "-1.2553 " + entry + " -0.2218\n";
+    }
+    model += "\\end\\\n";
+    Write(u"v.dict"_s, dictionary);
+    Write(u"v.words"_s, words);
+    Write(u"v.lm"_s, model);
+    return {u"-inmic"_s, u"yes"_s, u"-hmm"_s, dir_.filePath(u"model"_s), u"-lm"_s, dir_.filePath(u"v.lm"_s),
+            u"-dict"_s, dir_.filePath(u"v.dict"_s), u"-words"_s, dir_.filePath(u"v.words"_s)};
+  }
+  // What qmasr prints for the recording, once it has ended by itself.
+  QStringList Heard(const QString& recording, QStringList args) {
+    QProcess process;
+    args << u"-infile"_s << QStringLiteral(QM_SPEECH_FIXTURES "/") + recording;
+    process.start(Qmasr(), args);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(2 * kRealComponentWaitMs));
+    EXPECT_EQ(process.exitCode(), 0);
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  }
+  static QString Hit(const QStringList& lines) {
+    for (const QString& line : lines)
+      if (line.startsWith(u"xxxxx"_s)) return line;
+    return {};
+  }
+
+  static constexpr char kTom[] = "tomlikestheoldsweater|tom T AA M|likes L AY K S|the DH AH|old OW L D|sweater S W EH T ER";
+  static constexpr char kBob[] = "bobneedsnewboots|bob B AA B|needs N IY D Z|new N UW|boots B UW T S";
+  static constexpr char kCat[] = "thecatisonthemat|the DH AH|cat K AE T|is IH Z|on AA N|the DH AH|mat M AE T";
+
+ private:
+  void Write(const QString& name, const QByteArray& bytes) {
+    QFile file(dir_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(RealVoiceTest, TheSentenceReadIsFoundAmongOthersAndEachWordJudged) {
+  const QString hit = Hit(Heard(u"tom-likes-the-old-sweater.wav"_s,
+                                Args({QString::fromLatin1(kBob), QString::fromLatin1(kTom), QString::fromLatin1(kCat)})));
+  const QStringList parts = hit.split(u" | "_s);
+  ASSERT_EQ(parts.size(), 7) << qPrintable(hit);
+  EXPECT_EQ(parts[0], u"xxxxxtomlikestheoldsweater"_s);
+  bool ok = false;
+  const int score = parts[1].toInt(&ok);
+  EXPECT_TRUE(ok && score > 0 && score <= 100) << qPrintable(parts[1]);
+  const QStringList words{u"tom"_s, u"likes"_s, u"the"_s, u"old"_s, u"sweater"_s};
+  for (int k = 0; k < words.size(); ++k)
+    EXPECT_TRUE(parts[k + 2].startsWith(words[k] + u' ')) << qPrintable(parts[k + 2]);
+  EXPECT_TRUE(parts[6].endsWith(u"s w eh t er"_s)) << "the word's phones follow its score: " << qPrintable(parts[6]);
+}
+
+TEST_F(RealVoiceTest, ASentenceReadWithALongPauseIsJudgedWhole) {
+  // The reader stops after "needs" for longer than the decoder waits: the
+  // first piece alone is no sentence, and is decoded again with the rest.
+  const QString hit = Hit(Heard(u"bob-needs-new-boots.wav"_s, Args({QString::fromLatin1(kBob)})));
+  const QStringList parts = hit.split(u" | "_s);
+  ASSERT_EQ(parts.size(), 6) << qPrintable(hit);
+  for (int k = 2; k < 6; ++k) EXPECT_NE(parts[k].section(u' ', 1, 1), u"0"_s) << "no word skipped: " << qPrintable(hit);
+}
+
+TEST_F(RealVoiceTest, SilenceAndASentenceNotReadAreNotJudged) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(WriteMonoWav(dir.filePath(u"quiet.wav"_s), std::vector<qint16>(3 * kRate, 0)));
+  QStringList args = Args({QString::fromLatin1(kTom)});
+  QProcess process;
+  process.start(Qmasr(), args << u"-infile"_s << dir.filePath(u"quiet.wav"_s));
+  process.closeWriteChannel();
+  ASSERT_TRUE(process.waitForFinished(2 * kRealComponentWaitMs));
+  EXPECT_FALSE(QString::fromUtf8(process.readAllStandardOutput()).contains(u"xxxxx"_s));
+  EXPECT_EQ(Hit(Heard(u"tom-likes-the-old-sweater.wav"_s, Args({QString::fromLatin1(kCat)}))), QString())
+      << "a different sentence offered alone is refused";
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -133,7 +133,7 @@ bool Decoder::Load(const DecoderFiles& files) {
       "-fsgusefiller", "no",
       // Our own trimming and normalisation stand in for its noise removal,
       // which made the consonants of clean speech unlike the model's.
-      "-remove_noise", "no", "-bestpath", "no"};
+      "-remove_noise", "no"};
   for (const char* warp : kWarps) {
     std::vector<std::string> warpedSettings = settings;
     if (std::strcmp(warp, "1.0") != 0)
@@ -329,8 +329,14 @@ void Decoder::Stop() {
 UtteranceCutter::Sound UtteranceCutter::Feed(const qint16* samples, size_t count) {
   // The sound kept from before the decoder noticed speech.
   constexpr size_t kLeadSamples = kRate / 2;
+  // How long a piece that gave nothing waits for the rest of its sentence.
+  constexpr size_t kPieceWaitSamples = kRate * 3 / 2;
   if (decoder_.Listen(samples, count)) {
-    if (!inUtterance_) utterance_ = before_;
+    if (!inUtterance_) {
+      utterance_ = unused_;
+      if (utterance_.empty()) utterance_ = before_;
+      unused_.clear();
+    }
     utterance_.insert(utterance_.end(), samples, samples + count);
     inUtterance_ = true;
     return Sound::Speech;
@@ -339,14 +345,22 @@ UtteranceCutter::Sound UtteranceCutter::Feed(const qint16* samples, size_t count
     // The speech has ended: the utterance is decoded whole.
     inUtterance_ = false;
     utterance_.insert(utterance_.end(), samples, samples + count);
+    const std::vector<qint16> piece = utterance_;
     const Hearing hearing = decoder_.Hear(std::move(utterance_));
     utterance_.clear();
     before_.clear();
+    unused_ = hearing.line.empty() && piece.size() < size_t(kRate) * 20 ? piece : std::vector<qint16>();
+    quietSinceUnused_ = 0;
     if (heard_) heard_(hearing);
     return Sound::Ended;
   }
   before_.insert(before_.end(), samples, samples + count);
   if (before_.size() > kLeadSamples) before_.erase(before_.begin(), before_.end() - long(kLeadSamples));
+  if (!unused_.empty()) {
+    unused_.insert(unused_.end(), samples, samples + count);
+    quietSinceUnused_ += count;
+    if (quietSinceUnused_ > kPieceWaitSamples) unused_.clear();
+  }
   return Sound::Quiet;
 }
 

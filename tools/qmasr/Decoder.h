@@ -132,6 +132,9 @@ class Decoder {
 // Cuts a stream of sound into utterances where the decoder says speech
 // starts and ends, keeping a little of the sound from before it noticed
 // (it notices some frames late), and hands each utterance's hearing on.
+// An utterance that gave nothing usable is kept for a while: a pupil who
+// pauses in a sentence for longer than the decoder waits says it in two
+// pieces, and the next piece is decoded with the first one before it.
 class UtteranceCutter {
  public:
   enum class Sound { Quiet, Speech, Ended };
@@ -145,6 +148,8 @@ class UtteranceCutter {
   bool inUtterance_ = false;
   std::vector<qint16> utterance_;
   std::vector<qint16> before_;
+  std::vector<qint16> unused_;  // the last piece that gave nothing, and the quiet since
+  size_t quietSinceUnused_ = 0;
 };
 
 // The utterance with a faint, fixed floor of noise added (the same sound

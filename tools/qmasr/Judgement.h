@@ -54,9 +54,13 @@ struct Judgement {
 // How goodness becomes a score and a mark: a phone scores 100 at or above
 // `full`, 0 at or below `none`, linearly between; it is marked wrong below
 // `wrong`. Measured on recordings of learners with teachers' marks.
+// (Measured on the tuning half of the learners' recordings: −0.5 and −2.5
+// agree best with the teachers' sentence marks, but give a sentence they
+// rated excellent about 33; −1 and −4 agree a little less and give it
+// about 60, one rated poor about 20.)
 struct GoodnessScale {
-  double full = -0.5;
-  double none = -2.5;
+  double full = -1.0;
+  double none = -4.0;
   double wrong = -4.75;
 };
 

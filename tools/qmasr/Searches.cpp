@@ -116,11 +116,11 @@ const std::vector<std::string>& ModelPhones() {
 
 namespace {
 
-// Silence and noise looping on a state.
+// Silence and noise looping on a state. Noise is made unlikely: heard
+// easily, it swallows a last word said softly.
 void AddRoomLoop(fsg_model_t* fsg, int state, logmath_t* lmath, float lw) {
-  const int each = LogProbability(lmath, lw, 0.5);
-  fsg_model_trans_add(fsg, state, state, each, fsg_model_word_add(fsg, kSilenceWord));
-  fsg_model_trans_add(fsg, state, state, each, fsg_model_word_add(fsg, kNoiseWord));
+  fsg_model_trans_add(fsg, state, state, LogProbability(lmath, lw, 0.5), fsg_model_word_add(fsg, kSilenceWord));
+  fsg_model_trans_add(fsg, state, state, LogProbability(lmath, lw, 0.001), fsg_model_word_add(fsg, kNoiseWord));
 }
 
 }  // namespace
@@ -131,8 +131,9 @@ fsg_model_t* BuildEntryGrammar(const std::vector<std::string>& entries, logmath_
   fsg->final_state = 1;
   const int each = LogProbability(lmath, lw, 1.0 / double(std::max<size_t>(1, entries.size())));
   for (const std::string& entry : entries) fsg_model_trans_add(fsg, 0, 1, each, fsg_model_word_add(fsg, entry.c_str()));
+  // Only before it: the utterance is cut where the speech ends, and
+  // silence allowed after it would take a last word said after a pause.
   AddRoomLoop(fsg, 0, lmath, lw);
-  AddRoomLoop(fsg, 1, lmath, lw);
   return fsg;
 }
 
