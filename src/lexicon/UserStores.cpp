@@ -29,6 +29,10 @@ constexpr auto kInsertLog = "insert into tablename values( ?, ?);"_L1;
 constexpr auto kSelectLog = "select * from tablename order by strKeyWord desc;"_L1;
 
 constexpr int kStudyLogRows = 1000;
+constexpr auto kCreateWordScores =
+    "create table wordscores( strkeyword varchar(100), nindex int, strword varchar(100), nscore int );"_L1;
+constexpr auto kInsertWordScore = "insert into wordscores values( ?, ?, ?, ?);"_L1;
+constexpr auto kSelectWordScores = "select strword, nscore from wordscores where strkeyword = ? order by nindex;"_L1;
 
 constexpr auto kSelectLibraryTable = "select count(*) from sqlite_master where type = 'table' and name = 'tablename';"_L1;
 
@@ -181,11 +185,35 @@ bool UserStores::RecordLearnedWord(const QString& word) {
          }) != EntryChange::Failed;
 }
 
-bool UserStores::AppendStudyLog(const QString& startTime, const QString& result) {
+bool UserStores::AppendStudyLog(const QString& startTime, const QString& result, const QList<WordScore>& wordScores) {
   DataStore store;
   if (!OpenForWriting(store, studyLog_)) return false;
-  store.execute(kCreateStudyLog);  // fails harmlessly when the table exists
-  return store.execute(kInsertLog, {StoreApostrophes(startTime), StoreApostrophes(result)});
+  if (wordScores.isEmpty()) {
+    store.execute(kCreateStudyLog);  // fails harmlessly when the table exists
+    return store.execute(kInsertLog, {StoreApostrophes(startTime), StoreApostrophes(result)});
+  }
+  // The scores belong to the row: a row refused (a run of the same second)
+  // takes its scores back with it.
+  if (!store.execute(u"begin immediate;"_s)) return false;
+  store.execute(kCreateStudyLog);
+  store.execute(kCreateWordScores);
+  const QString key = StoreApostrophes(startTime);
+  bool written = store.execute(kInsertLog, {key, StoreApostrophes(result)});
+  for (qsizetype k = 0; written && k < wordScores.size(); ++k)
+    written = store.execute(kInsertWordScore, {key, k, StoreApostrophes(wordScores[k].word), wordScores[k].score});
+  written = written && store.execute(u"commit;"_s);
+  if (!written) store.execute(u"rollback;"_s);
+  return written;
+}
+
+QList<WordScore> UserStores::StudyLogWordScores(const QString& startTime) {
+  QList<WordScore> scores;
+  DataStore store;
+  if (!store.open(studyLog_, StoreOpen::ReadOnly)) return scores;
+  Statement statement = store.prepare(kSelectWordScores);
+  if (!statement.isValid() || !statement.bindText(1, StoreApostrophes(startTime))) return scores;
+  while (statement.step()) scores.append({RestoreApostrophes(statement.columnText(0)), int(statement.columnInt(1))});
+  return scores;
 }
 
 QString UserStores::StudyLogText() {

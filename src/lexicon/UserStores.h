@@ -12,6 +12,11 @@
 // the change without a write, and a failed delete or insert rolls back, so the
 // old entry is never lost. Nothing is reported to the pupil here; failures
 // give empty results or false.
+//
+// The study log's rows stay as they always were (start time, summary); the
+// scores of the words of a run go into a table of their own in the same
+// store, `wordscores`, keyed by the run's start time, so that every reader of
+// the log's rows reads them as before.
 
 #include <QDateTime>
 #include <QString>
@@ -24,6 +29,13 @@ namespace qm {
 
 class TextChannel;
 struct AppPaths;
+
+// One word of a practice run and how well it was said (0–100).
+struct WordScore {
+  QString word;
+  int score = 0;
+  friend bool operator==(const WordScore&, const WordScore&) = default;
+};
 
 inline const QString kWordBookEntry = QStringLiteral("我的词库");
 inline const QString kLearnedWordsEntry = QStringLiteral("已学习单词");
@@ -92,8 +104,11 @@ class UserStores {
   // already learned is no failure).
   bool RecordLearnedWord(const QString& word);
 
-  // One row of the study log, keyed by the 14-digit start time.
-  bool AppendStudyLog(const QString& startTime, const QString& result);
+  // One row of the study log, keyed by the 14-digit start time, and the
+  // run's word scores under the same key, written together or not at all.
+  bool AppendStudyLog(const QString& startTime, const QString& result, const QList<WordScore>& wordScores = {});
+  // The word scores kept with the run that started then, in their order.
+  QList<WordScore> StudyLogWordScores(const QString& startTime);
   // Newest first, at most 1000 rows: "2021/03/03 08时05分:result\n" each.
   QString StudyLogText();
 

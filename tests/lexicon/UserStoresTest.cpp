@@ -244,6 +244,38 @@ TEST_F(UserStoresTest, StudyLogNewestFirst) {
   EXPECT_TRUE(lines.first().endsWith(u":run 1004"_s)) << lines.first().toStdString();
 }
 
+// A run's word scores live in a table of their own beside the log's rows:
+// the rows read as before (also by a reader that selects every column), a
+// row refused takes its scores back with it, and a log written before there
+// were scores takes them from then on.
+TEST_F(UserStoresTest, StudyLogKeepsARunsWordScoresApart) {
+  const QString key = u"20210303080509"_s;
+  MakeStore(paths().studyLog, u"create table tablename( strkeyword varchar(100) primary key,strlog varchar(1000) );"_s,
+            {{u"20210301080000"_s, u"【测试】共2题"_s}});
+  const QList<WordScore> scores{{u"cat"_s, 90}, {u"don't"_s, 35}, {u"cat"_s, 60}};
+  EXPECT_TRUE(stores_.AppendStudyLog(key, u"【朗读】共3题，得分:61分，"_s, scores));
+  EXPECT_EQ(stores_.StudyLogWordScores(key), scores) << "in their order, repeats kept";
+  EXPECT_EQ(stores_.StudyLogText(), u"2021/03/03 08时05分:【朗读】共3题，得分:61分，\n2021/03/01 08时00分:【测试】共2题\n"_s);
+  {
+    DataStore store;
+    ASSERT_TRUE(store.open(paths().studyLog, StoreOpen::ReadOnly));
+    const auto table = store.queryTable(u"select * from tablename order by strKeyWord desc;"_s, {});
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->columnCount, 2);
+    EXPECT_EQ(table->rows.size(), 2);
+  }
+
+  // The same second again: neither the row nor its scores.
+  EXPECT_FALSE(stores_.AppendStudyLog(key, u"again"_s, {{u"dog"_s, 10}}));
+  EXPECT_EQ(stores_.StudyLogWordScores(key), scores);
+  EXPECT_EQ(stores_.StudyLogText().count(u'\n'), 2);
+
+  // A run without scores, and a start with none kept.
+  EXPECT_TRUE(stores_.AppendStudyLog(u"20210305090000"_s, u"【填词】共5题"_s));
+  EXPECT_TRUE(stores_.StudyLogWordScores(u"20210305090000"_s).isEmpty());
+  EXPECT_TRUE(stores_.StudyLogWordScores(u"20210301080000"_s).isEmpty());
+}
+
 TEST_F(UserStoresTest, FailedInsertKeepsTheOldEntry) {
   setWordBook(u"apple\npear"_s);
   {
@@ -269,7 +301,9 @@ TEST_F(UserStoresTest, BadStoresChangeNothing) {
   EXPECT_EQ(stores_.ListUserEntries(), QStringList{u"用户资料库"_s});
   EXPECT_TRUE(stores_.ListGroupEntries(u"Unit1"_s).isEmpty());
   EXPECT_FALSE(stores_.AppendStudyLog(u"20210303080509"_s, u"x"_s));
+  EXPECT_FALSE(stores_.AppendStudyLog(u"20210303080509"_s, u"x"_s, {{u"cat"_s, 90}}));
   EXPECT_EQ(stores_.StudyLogText(), u""_s);
+  EXPECT_TRUE(stores_.StudyLogWordScores(u"20210303080509"_s).isEmpty());
   EXPECT_EQ(ReadBytes(paths().mainText), QByteArray("plain text, not a store"));
   EXPECT_EQ(ReadBytes(paths().studyLog), QByteArray("plain text, not a store"));
 
