@@ -59,6 +59,7 @@ AppPaths AppPaths::Build(const QString& folder, const QString& userRoot, const Q
   p.modelFolder = reference(u"AppData/Tools/model/");
   p.qmsoftLm = written(u"AppData/Tools/qmsoft.lm");
   p.qmsoftDict = written(u"AppData/Tools/qmsoft.dict");
+  p.qmsoftWords = written(u"AppData/Tools/qmsoft.words");
   p.jsgfFile = written(u"AppData/Tools/JsgfFile.data");
   p.phonemesDictFile = reference(u"AppData/Tools/PhonemesDictFile.data");
   p.proEvaluateFile = written(u"AppData/Tools/ProEvaluate.data");

@@ -59,6 +59,7 @@ struct AppPaths {
   QString modelFolder;
   QString qmsoftLm;
   QString qmsoftDict;
+  QString qmsoftWords;  // each entry's words and phones, for judging how it was said
   QString jsgfFile;
   QString phonemesDictFile;
   QString proEvaluateFile;

@@ -188,9 +188,9 @@ void MainWindow::WireWordDrills() {
   controller_->modeShown[1] = [this] { wordDrills_->FollowWordList(wordList_->words().CurrentWordList()); };
 
   // The word reading on the same page: each word read to the recogniser and
-  // scored. The writers take their pronunciations from the lexicon.
+  // judged by it. The writers take their pronunciations from the lexicon.
   vocabularyWriter_ = std::make_unique<VocabularyWriter>(
-      VocabularyWriter::Files{app_.paths.qmsoftLm, app_.paths.qmsoftDict, app_.paths.jsgfFile},
+      VocabularyWriter::Files{app_.paths.qmsoftLm, app_.paths.qmsoftDict, app_.paths.jsgfFile, app_.paths.qmsoftWords},
       [this](const QString& word) { return lexicon_->LookupPhonemes(word); });
   recognizers_ = std::make_unique<Recognizers>(app_.processes, RecognizerFiles::FromPaths(app_.paths));
   wordReadingTimers_ = std::make_unique<QtTimerHost>([this](int id) { wordReading_->OnTimer(id); });
@@ -205,6 +205,7 @@ void MainWindow::WireWordDrills() {
                                                        std::move(reading));
   wordReading_->currentWordList = [this] { return wordList_->words().CurrentWordList(); };
   wordReading_->Register(router_, *controller_);
+  wordPracticePage_->modelPressed = [this] { wordReading_->PlayModel(); };
 }
 
 // A change of the text is answered after the word list's own "第1行" (its

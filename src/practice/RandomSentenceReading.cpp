@@ -11,6 +11,7 @@
 #include "recognition/ListeningCycle.h"
 #include "recognition/RecognizerOutput.h"
 #include "recognition/Recognizers.h"
+#include "recognition/SpokenJudgement.h"
 #include "recognition/TargetText.h"
 #include "recognition/VocabularyWriter.h"
 
@@ -55,7 +56,8 @@ RandomSentenceReading::RandomSentenceReading(CZAZedIzApp& app, SentencePane& pan
   };
   cycle_ = std::make_unique<ListeningCycle>(pane_.timers(), recognizers_, app_.TaskIdle,
                                             ListeningCycle::TimerIds{kTimerRandomReady, kTimerRandomPoll},
-                                            ListeningCycle::Options{}, std::move(handlers));
+                                            ListeningCycle::Options{.scorePronunciation = true},
+                                            std::move(handlers));
 }
 
 RandomSentenceReading::~RandomSentenceReading() = default;
@@ -126,18 +128,26 @@ void RandomSentenceReading::ListenAgain() {
   cycle_->ListenAgain();
 }
 
+// Only a sentence of the present offer is taken: the recogniser hears
+// nothing else, and an entry that is not the offer's (an older offer's, say)
+// is no sentence read.
 void RandomSentenceReading::OnAttempt(const QString& output) {
-  const int index = MatchTarget(ParseRecognizerOutput(output, app_.paths.asrResultFile), writer_.NormalizedTargets);
-  if (index < 0) {
+  const QString line = ParseRecognizerOutput(output, app_.paths.asrResultFile);
+  const int index = MatchTarget(line, writer_.NormalizedTargets);
+  if (index < 0 || index >= writer_.RawTargets.size()) {
     app_.channel.ShowNotice(1, kNoticeInaccurate, 3);
     ListenAgain();
     return;
   }
   const QString said = writer_.RawTargets[index];
   pane_.HighlightSentenceLine(RecognizedSentenceLine(index, writer_.RawTargets), kRecognizedColour);
+  const SpokenJudgement judgement = ParseSpokenJudgement(line);
+  pane_.view().AppendResult({{JudgeWordReading(judgement).line + u'\n', true}});
+  if (!judgement.words.isEmpty()) pane_.view().AppendResultHtml(JudgedWordsHtml(judgement));
   if (frame_.setListeningState) frame_.setListeningState(false);
   const ScriptSentences& sentences = app_.playScript.sentences;
   found_ = int(sentences.fgnSentences.indexOf(said));
+  pane_.view().ShowModelButton(found_ >= 0 && pane_.player());
   if (found_ < 0) {
     app_.channel.ShowNotice(1, kNoticeRecognitionFailed, 3);
     ListenAgain();
@@ -155,6 +165,18 @@ void RandomSentenceReading::OnAttempt(const QString& output) {
   } else {
     PlayFrom(*player, qint32(sentenceStart_));
   }
+  pane_.timers().start(kTimerRandomPlay, kPollMs);
+}
+
+void RandomSentenceReading::PlayModel() {
+  MediaPlayer* player = pane_.player();
+  if (app_.practiceMode != kPracticeRandomReading || found_ < 0 || !player) return;
+  cycle_->Stop();
+  if (frame_.setListeningState) frame_.setListeningState(false);
+  // One play (in place of any repeats still to come); then the offer is
+  // written again and the recogniser restarts.
+  playCount_ = pane_.SentenceRepeatCount - 1;
+  PlayFrom(*player, qint32(sentenceStart_));
   pane_.timers().start(kTimerRandomPlay, kPollMs);
 }
 
@@ -178,6 +200,8 @@ void RandomSentenceReading::Stop() {
   cycle_->Stop();
   pane_.timers().stop(kTimerRandomPlay);
   pane_.ResetSentencePane();
+  pane_.view().ShowModelButton(false);
+  found_ = -1;
   app_.practiceMode = 0;
 }
 

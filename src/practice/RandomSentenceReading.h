@@ -1,8 +1,10 @@
 #pragma once
 // Random sentence reading (随机朗读): ten sentences of the lesson, spread
 // over it, are offered in the sentence box; the pupil reads any one aloud,
-// the recogniser says which, and it is played from the lesson as often as
-// "播放" asks. Then the next ten are offered, from the sentence after it.
+// the recogniser says which and how well each word was said (shown in the
+// result box, the wrong sounds marked), and it is played from the lesson as
+// often as "播放" asks. Then the next ten are offered, from the sentence
+// after it. The page's 示范 plays the sentence read from the lesson again.
 //
 // Timers (on the pane's host): 166 waits for the vocabulary worker and
 // starts the recogniser, 167 polls it, 168 watches the sentence play.
@@ -49,6 +51,10 @@ class RandomSentenceReading {
 
   void Toggle();
   void SetRepeats(const QString& item);
+  // 示范: the sentence last read, once more from the lesson; listening
+  // starts again after it, on the same offer, so the lesson's voice is never
+  // taken for the pupil's.
+  void PlayModel();
 
   int readingStart() const { return readingStart_; }
   int playCount() const { return playCount_; }

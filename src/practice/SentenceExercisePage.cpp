@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -45,6 +46,13 @@ SentenceExercisePage::SentenceExercisePage(const QString& fontFace, double layou
   video_ = new QWidget(this);
   video_->setObjectName(QStringLiteral("videoWindow"));
   video_->hide();
+  model_ = new QPushButton(QStringLiteral("示范"), this);
+  model_->setObjectName(QStringLiteral("sentenceModelButton"));
+  model_->setFocusPolicy(Qt::NoFocus);
+  model_->hide();
+  connect(model_, &QPushButton::clicked, this, [this] {
+    if (modelPressed) modelPressed();
+  });
 }
 
 QTextEdit* SentenceExercisePage::MakeBox(const QString& name, const QFont& font) {
@@ -68,6 +76,16 @@ void SentenceExercisePage::resizeEvent(QResizeEvent* event) {
   result_->setGeometry(layout.result);
   sentence_->setGeometry(layout.sentence);
   line_->setGeometry(layout.line);
+  PlaceModelButton();
+}
+
+// In the result box's lower right corner, clear of its scroll bar.
+void SentenceExercisePage::PlaceModelButton() {
+  const QRect box = result_->geometry();
+  const QSize size = model_->sizeHint();
+  model_->setGeometry(qMax(box.left(), box.right() - size.width() - 24), qMax(box.top(), box.bottom() - size.height() - 8),
+                      size.width(), size.height());
+  model_->raise();
 }
 
 void SentenceExercisePage::showEvent(QShowEvent* event) {
@@ -178,6 +196,20 @@ void SentenceExercisePage::AppendResult(const QList<ResultRun>& runs) {
   }
   result_->setTextCursor(cursor);
   result_->ensureCursorVisible();
+}
+
+void SentenceExercisePage::AppendResultHtml(const QString& html) {
+  QTextCursor cursor(result_->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertHtml(html);
+  cursor.insertText(QStringLiteral("\n"), default_);
+  result_->setTextCursor(cursor);
+  result_->ensureCursorVisible();
+}
+
+void SentenceExercisePage::ShowModelButton(bool shown) {
+  model_->setVisible(shown);
+  PlaceModelButton();
 }
 
 void SentenceExercisePage::ClearBoxes() {

@@ -5,7 +5,8 @@
 // the pane's player only ever gives the lesson's sound and timing. The page
 // shows what SentencePane tells it and reports presses in the sentence box.
 // While no activity has put sentences in the sentence box it says there
-// what to do: a placeholder, never text of the box.
+// what to do: a placeholder, never text of the box. A 示范 button in the
+// result box's corner, shown when an activity has a model to play again.
 
 #include <QTextCharFormat>
 #include <QWidget>
@@ -14,6 +15,7 @@
 
 #include "practice/SentencePane.h"
 
+class QPushButton;
 class QTextEdit;
 
 namespace qm {
@@ -30,12 +32,15 @@ class SentenceExercisePage : public QWidget, public SentencePaneView {
   QTextEdit* lineBox() const { return line_; }
   QTextEdit* resultBox() const { return result_; }
   QWidget* videoWindow() const { return video_; }
+  QPushButton* modelButton() const { return model_; }
 
   // A left-button press in the sentence box: the text of the line under the
   // cursor (the box then handles the press as usual).
   std::function<void(const QString& lineText)> sentencePressed;
   // The hint of the empty sentence box, asked each time the page shows.
   std::function<QString()> idleHint;
+  // 示范 was pressed.
+  std::function<void()> modelPressed;
 
   QString SentenceBoxText() const override;
   void SetSentenceBoxText(const QString& text) override;
@@ -49,6 +54,8 @@ class SentenceExercisePage : public QWidget, public SentencePaneView {
   void SetLineBoxText(const QString& text) override;
   void ColourLineBoxStart(int n, quint32 text, quint32 background) override;
   void AppendResult(const QList<ResultRun>& runs) override;
+  void AppendResultHtml(const QString& html) override;
+  void ShowModelButton(bool shown) override;
   void ClearBoxes() override;
 
  protected:
@@ -60,11 +67,13 @@ class SentenceExercisePage : public QWidget, public SentencePaneView {
  private:
   QTextEdit* MakeBox(const QString& name, const QFont& font);
   void ShowHintIfEmpty();
+  void PlaceModelButton();
 
   QTextEdit* sentence_ = nullptr;
   QTextEdit* line_ = nullptr;
   QTextEdit* result_ = nullptr;
   QWidget* video_ = nullptr;
+  QPushButton* model_ = nullptr;
   QTextCharFormat default_;
   QString hint_;
 };

@@ -109,6 +109,10 @@ class SentencePaneView {
 
   // Appended at the end of the result box, which then scrolls to its end.
   virtual void AppendResult(const QList<ResultRun>& runs) = 0;
+  // Rich text (JudgedWordsHtml) appended the same way, then a new line.
+  virtual void AppendResultHtml(const QString& html) = 0;
+  // The 示范 button under the result box, which plays the model again.
+  virtual void ShowModelButton(bool shown) = 0;
 
   // The three boxes empty.
   virtual void ClearBoxes() = 0;

@@ -57,6 +57,7 @@ SentencePracticeMode::SentencePracticeMode(CZAZedIzApp& app, CommandRouter& rout
 void SentencePracticeMode::AddRandomReading(CommandRouter& router, Recognizers& recognizers, VocabularyWriter& writer) {
   randomReading_ = std::make_unique<RandomSentenceReading>(app_, *pane_, frame_, recognizers, writer);
   randomReading_->Register(router);
+  page_->modelPressed = [this] { randomReading_->PlayModel(); };
 }
 
 SentencePracticeMode::~SentencePracticeMode() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "lexicon/UserStores.h"
 #include "recognition/RecognizerOutput.h"
 
 using namespace Qt::StringLiterals;
@@ -34,9 +33,9 @@ int MatchTarget(const QString& hypothesisLine, const QStringList& normalizedTarg
   return int(normalizedTargets.indexOf(word));
 }
 
-WordReadingResult JudgeWordReading(const QString& score) {
-  if (score == u"0"_s) return {u"Scores : 不计分"_s, 60};
-  return {u"Scores : "_s + score + u"分"_s, score.toInt()};
+WordReadingResult JudgeWordReading(const SpokenJudgement& judgement) {
+  if (!judgement.score) return {u"Scores : 不计分"_s, 0};
+  return {u"Scores : %1分"_s.arg(*judgement.score), *judgement.score};
 }
 
 QString SentenceReadingLine(const QString& score) {
@@ -97,6 +96,7 @@ void PracticeRun::Start(const QDateTime& now) {
   ReadingScoreTotal = 0;
   HintCount = 0;
   PracticeSummary.clear();
+  WordScores.clear();
 }
 
 QString WordReadingSummary(int words, const PracticeRun& run) {
@@ -113,8 +113,9 @@ QString GameSummary(const QString& game, int questions, const PracticeRun& run) 
 }
 
 bool WritePracticeSummary(PracticeRun& run, UserStores& stores) {
-  const bool written = stores.AppendStudyLog(run.PracticeStartTime, run.PracticeSummary);
+  const bool written = stores.AppendStudyLog(run.PracticeStartTime, run.PracticeSummary, run.WordScores);
   run.PracticeStartTime.clear();
+  run.WordScores.clear();
   return written;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// What an attempt was worth: the pronunciation score, which offered target
-// was said, the result lines of each listening practice and the summary of a
-// practice run for the study log.
+// What an attempt was worth: which offered target was said, the result
+// lines of each listening practice and the summary of a practice run for the
+// study log. How well it was said comes from the recogniser itself, on the
+// hit line (SpokenJudgement.h).
 
 #include <QDateTime>
 #include <QString>
@@ -9,15 +10,16 @@
 
 #include <functional>
 
+#include "lexicon/UserStores.h"
+#include "recognition/SpokenJudgement.h"
+
 namespace qm {
 
-class UserStores;
-
-// The share of the expected phonemes the pupil produced, on an alignment of
-// the two sequences: a phoneme dropped, inserted or said as another (also as
-// its similar-sounding alternative) costs one position each, so one sound
-// missed at the start does not make every later one wrong. "0" when either
-// list is empty or nothing matched; the caller shows 0 as unscored.
+// The share of the expected phonemes a phoneme line holds, on an alignment of
+// the two sequences: a phoneme dropped, inserted or said as another costs one
+// position each. "0" when either list is empty or nothing matched. No
+// practice scores with it any more (the recogniser's judgement does); the
+// recognition bench still measures the phoneme listener with it.
 QString ScorePronunciation(const QStringList& expected, const QStringList& recognized);
 
 // The index of the normalised target equal to the first entry of the
@@ -33,13 +35,16 @@ inline const QString kWordReadingFailedLine = QStringLiteral("识别失败\n"); 
 inline const QString kNoticeReadingFinished = QStringLiteral("已经完成朗读练习");  // kind 3
 inline const QString kNoticeGameOver = QStringLiteral("游戏结束");                 // kind 3, 5 seconds
 
-// Word reading: "Scores : 75分" adding 75, or "Scores : 不计分" adding 60
-// for an unscored attempt.
+// Word reading: "Scores : 75分" adding 75 for a judged attempt, or
+// "Scores : 不计分" adding nothing for a hit the recogniser did not judge
+// (skipped, or the third unusable attempt). Counting such a word as 60 would
+// reward a word never said: the recogniser refuses every other sound, so an
+// unjudged hit says nothing about the pupil's reading.
 struct WordReadingResult {
   QString line;
   int points = 0;
 };
-WordReadingResult JudgeWordReading(const QString& score);
+WordReadingResult JudgeWordReading(const SpokenJudgement& judgement);
 
 // Sentence interpretation and dialogue: "朗读得分 : 75分" or "朗读得分 : 低分".
 QString SentenceReadingLine(const QString& score);
@@ -81,6 +86,9 @@ struct PracticeRun {
   int ReadingScoreTotal = 0;
   int HintCount = 0;
   QString PracticeSummary;
+  // Each judged word of the run, in the order read; kept in the study log
+  // beside the summary.
+  QList<WordScore> WordScores;
 
   // A new run: the start taken now (as the study log keys it), the totals at 0.
   void Start(const QDateTime& now);
@@ -98,7 +106,8 @@ QString GameSummary(const QString& game, int questions, const PracticeRun& run);
 bool FinishPracticeRun(PracticeRun& run, int items, const QDateTime& now,
                        const std::function<QString(const PracticeRun&)>& makeSummary, UserStores& stores);
 
-// Writes (start time, summary) to the study log and clears the start time.
+// Writes (start time, summary) and the run's word scores to the study log,
+// then clears the start time and the word scores.
 bool WritePracticeSummary(PracticeRun& run, UserStores& stores);
 
 }  // namespace qm

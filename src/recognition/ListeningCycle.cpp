@@ -39,15 +39,11 @@ void ListeningCycle::Prepare(std::function<void()> writeVocabulary) {
   timers_.start(ids_.ready, kIntervalMs);
 }
 
-void ListeningCycle::ListenAgain() {
-  phonemeWaits_ = 0;
-  timers_.start(ids_.poll, kIntervalMs);
-}
+void ListeningCycle::ListenAgain() { timers_.start(ids_.poll, kIntervalMs); }
 
 void ListeningCycle::Stop() {
   timers_.stop(ids_.ready);
   timers_.stop(ids_.poll);
-  phonemeWaits_ = 0;
 }
 
 bool ListeningCycle::OnTimer(int id) {
@@ -67,22 +63,9 @@ void ListeningCycle::onReady() {
   timers_.stop(ids_.ready);
   joinWorker();  // it has set TaskIdle as its last step
   if (options_.listenOnReady && handlers_.setListeningState) handlers_.setListeningState(true);
-  phonemeWaits_ = 0;
   timers_.start(ids_.poll, kIntervalMs);
-  recognizers_.StartRecognizer();
-  if (options_.scorePronunciation) recognizers_.StartPhonemeRecognizer();
+  recognizers_.StartRecognizer(options_.scorePronunciation);
   if (handlers_.started) handlers_.started();
-}
-
-// The two listeners hear the same sound but finish it apart: the phoneme
-// line may come a little after the vocabulary hit.
-bool ListeningCycle::phonemeOutputSettled() const {
-  const QString text = recognizers_.PhonemeOutput.text();
-  if (text.contains(QLatin1StringView(kErrorMarker)) || text.contains(QLatin1StringView(kNothingRecognizedMarker)))
-    return true;
-  for (QStringView line : QStringView(text).split(u'\n'))
-    if (line.trimmed().startsWith(u"sil"_s)) return true;
-  return !recognizers_.PhonemeListening();
 }
 
 void ListeningCycle::onPoll() {
@@ -91,20 +74,13 @@ void ListeningCycle::onPoll() {
   const QString errorMarker = QLatin1StringView(kErrorMarker);
   const bool hit = vocabulary.contains(vocabularyMarker) && !(options_.wordReading && vocabulary.contains(errorMarker));
   if (hit) {
-    if (options_.scorePronunciation && !phonemeOutputSettled() && phonemeWaits_ < kPhonemeWaitPolls) {
-      ++phonemeWaits_;
-      return;
-    }
     timers_.stop(ids_.poll);
-    phonemeWaits_ = 0;
     const QString taken = vocabulary.take();
     if (handlers_.attempt) handlers_.attempt(taken);
     return;
   }
-  if (vocabulary.contains(QLatin1StringView(kNothingRecognizedMarker)) ||
-      recognizers_.PhonemeOutput.contains(errorMarker)) {
+  if (vocabulary.contains(QLatin1StringView(kNothingRecognizedMarker))) {
     vocabulary.clear();
-    if (options_.wordReading) recognizers_.PhonemeOutput.clear();
     if (handlers_.unusable) handlers_.unusable();
     return;
   }

@@ -1,10 +1,12 @@
 #pragma once
 // The listening cycle every speaking practice runs on two of its own timers:
-// prepare the target's grammar, wait for the grammar worker (ready timer),
-// start the recognisers, then poll their output every 100 ms until the
+// prepare the target's vocabulary, wait for the vocabulary worker (ready
+// timer), start the recogniser, then poll its output every 100 ms until the
 // pupil has said something (a hit), said nothing usable, or the recogniser
-// has given up. The recognisers keep running between attempts; the mode
-// decides after each hit whether to listen again or to move on.
+// has given up. The recogniser keeps running between attempts; the mode
+// decides after each hit whether to listen again or to move on. A mode that
+// scores pronunciation has the recogniser judge each hit on the hit's own
+// line, so there is one listener and nothing to wait for after a hit.
 
 #include <QString>
 
@@ -24,11 +26,10 @@ class ListeningCycle {
     int poll = 0;
   };
   struct Options {
-    // Pronunciation modes also start the phoneme listener, and hand over a
-    // hit only once that listener has spoken too (or after a short wait).
+    // Pronunciation modes have the recogniser judge how each hit was said
+    // (it is given the words of the entries).
     bool scorePronunciation = false;
-    // Word reading: a hit must not come with an error line, and an unusable
-    // attempt clears both outputs.
+    // Word reading: a hit must not come with an error line.
     bool wordReading = false;
     // Most modes turn listening on when the recognisers start; some do it
     // themselves on their next tick.
@@ -52,8 +53,8 @@ class ListeningCycle {
   ListeningCycle(const ListeningCycle&) = delete;
   ListeningCycle& operator=(const ListeningCycle&) = delete;
 
-  // Step 1: the caller has written the phoneme grammar; writeVocabulary runs
-  // on the worker (TaskIdle 0 until it is done) and the ready timer waits.
+  // Step 1: writeVocabulary runs on the worker (TaskIdle 0 until it is
+  // done) and the ready timer waits.
   // Without a writer the ready timer waits only for TaskIdle.
   void Prepare(std::function<void()> writeVocabulary = {});
   // Polls again on the same target after an evaluation.
@@ -64,14 +65,10 @@ class ListeningCycle {
   // The mode hands its timer ticks over; true when the id was the cycle's.
   bool OnTimer(int id);
 
-  // How many polls a hit waits for the phoneme line at most.
-  static constexpr int kPhonemeWaitPolls = 5;
-
  private:
   void onReady();
   void onPoll();
   void joinWorker();
-  bool phonemeOutputSettled() const;
 
   TimerHost& timers_;
   Recognizers& recognizers_;
@@ -80,7 +77,6 @@ class ListeningCycle {
   Options options_;
   Handlers handlers_;
   std::thread worker_;
-  int phonemeWaits_ = 0;
 };
 
 }  // namespace qm

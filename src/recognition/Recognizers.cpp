@@ -11,18 +11,23 @@ using namespace Qt::StringLiterals;
 namespace qm {
 
 RecognizerFiles RecognizerFiles::FromPaths(const AppPaths& paths) {
-  return {paths.recognizer, paths.modelFolder,      paths.qmsoftLm,
-          paths.qmsoftDict, paths.jsgfFile,         paths.phonemesDictFile};
+  return {paths.recognizer, paths.modelFolder, paths.qmsoftLm,         paths.qmsoftDict,
+          paths.jsgfFile,   paths.phonemesDictFile, paths.qmsoftWords};
 }
 
-QStringList VocabularyArguments(const RecognizerFiles& files) {
-  return {u"-inmic"_s, u"yes"_s, u"-hmm"_s, files.modelFolder, u"-lm"_s, files.languageModel,
-          u"-dict"_s, files.dictionary};
+QStringList VocabularyArguments(const RecognizerFiles& files, bool judge) {
+  QStringList arguments{u"-inmic"_s, u"yes"_s, u"-hmm"_s, files.modelFolder, u"-lm"_s, files.languageModel,
+                        u"-dict"_s, files.dictionary};
+  if (judge && !files.words.isEmpty()) arguments << u"-words"_s << files.words;
+  if (!files.inputFile.isEmpty()) arguments << u"-infile"_s << files.inputFile;
+  return arguments;
 }
 
 QStringList PhonemeArguments(const RecognizerFiles& files) {
-  return {u"-inmic"_s, u"yes"_s, u"-hmm"_s, files.modelFolder, u"-jsgf"_s, files.grammar,
-          u"-dict"_s, files.phonemeDictionary};
+  QStringList arguments{u"-inmic"_s, u"yes"_s, u"-hmm"_s, files.modelFolder, u"-jsgf"_s, files.grammar,
+                        u"-dict"_s, files.phonemeDictionary};
+  if (!files.inputFile.isEmpty()) arguments << u"-infile"_s << files.inputFile;
+  return arguments;
 }
 
 Recognizers::Recognizers(ProcessRegistry& registry, RecognizerFiles files)
@@ -44,12 +49,12 @@ std::unique_ptr<QProcess> Recognizers::startListener(const QStringList& argument
   return process;
 }
 
-void Recognizers::StartRecognizer() {
+void Recognizers::StartRecognizer(bool judgePronunciation) {
   const QString name = QFileInfo(files_.program).fileName();
   if (registry_.isRunning(name)) registry_.endProcesses(name);
   vocabulary_.reset();
   phoneme_.reset();
-  vocabulary_ = startListener(VocabularyArguments(files_), VocabularyOutput, true);
+  vocabulary_ = startListener(VocabularyArguments(files_, judgePronunciation), VocabularyOutput, true);
 }
 
 void Recognizers::StartPhonemeRecognizer() {

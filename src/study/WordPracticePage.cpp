@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -62,6 +63,14 @@ WordPracticePage::WordPracticePage(double layoutScaleY, QWidget* parent) : QWidg
   score_->setFont(scoreFont);
   score_->setContentsMargins(8, 4, 8, 4);
   score_->hide();
+
+  model_ = new QPushButton(QStringLiteral("示范"), this);
+  model_->setObjectName(QStringLiteral("practiceModelButton"));
+  model_->setFocusPolicy(Qt::NoFocus);  // the keys stay with the boxes
+  model_->hide();
+  connect(model_, &QPushButton::clicked, this, [this] {
+    if (modelPressed) modelPressed();
+  });
   connect(answerBox_, &QTextEdit::textChanged, this, [this] {
     if (!settingAnswer_ && answerChanged) answerChanged();
   });
@@ -80,6 +89,11 @@ void WordPracticePage::LayOut() {
   wordBox_->setGeometry(10, 0, qMax(0, (2 * cx) / 5 - 10), cy);
   answerBox_->setGeometry((2 * cx) / 5, 0, (3 * cx) / 5, cy - scoreHeight);
   score_->setGeometry((2 * cx) / 5, cy - scoreHeight, (3 * cx) / 5, scoreHeight);
+  // In the answer box's lower right corner, clear of its scroll bar.
+  const QSize button = model_->sizeHint();
+  model_->setGeometry(qMax(0, cx - button.width() - 30), qMax(0, cy - scoreHeight - button.height() - 12),
+                      button.width(), button.height());
+  model_->raise();
 }
 
 void WordPracticePage::ShowScore(const QString& text) {
@@ -213,13 +227,30 @@ void WordPracticePage::ResetReadingHighlight() {
   wordBox_->verticalScrollBar()->setValue(0);
 }
 
+// Plain lines take the box's own format, never the colour of a judgement
+// before them.
 void WordPracticePage::AppendResult(const QString& text) {
   settingAnswer_ = true;
   QTextCursor cursor(answerBox_->document());
   cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text);
+  cursor.insertText(text, QTextCharFormat());
   settingAnswer_ = false;
   answerBox_->verticalScrollBar()->setValue(answerBox_->verticalScrollBar()->maximum());
+}
+
+void WordPracticePage::AppendJudgement(const QString& html) {
+  settingAnswer_ = true;
+  QTextCursor cursor(answerBox_->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertHtml(html);
+  cursor.insertText(QStringLiteral("\n"), QTextCharFormat());
+  settingAnswer_ = false;
+  answerBox_->verticalScrollBar()->setValue(answerBox_->verticalScrollBar()->maximum());
+}
+
+void WordPracticePage::ShowModelButton(bool shown) {
+  model_->setVisible(shown);
+  LayOut();
 }
 
 void WordPracticePage::ClearReadingBoxes() {
@@ -228,6 +259,7 @@ void WordPracticePage::ClearReadingBoxes() {
   settingAnswer_ = false;
   wordBox_->clear();
   highlightStart_ = highlightEnd_ = 0;
+  model_->hide();
   SetPlaceholder(true);
 }
 

@@ -3,6 +3,8 @@
 // the word information while typing, the words to read) and the answer box
 // on the right, where the pupil writes and the reading scores appear; under
 // it, once a dictation is checked or a typing round is done, the score.
+// Once the word reading has judged a word, a 示范 button in the answer box's
+// corner plays that word's model again.
 // While nothing runs, the empty answer box says which button starts what (a
 // placeholder, never text of the box). It only shows; the drills and the
 // word reading decide.
@@ -15,6 +17,7 @@
 #include "study/WordReadingPractice.h"
 
 class QLabel;
+class QPushButton;
 class QTextEdit;
 
 namespace qm {
@@ -29,6 +32,7 @@ class WordPracticePage : public QWidget, public WordDrillView, public WordReadin
   QTextEdit* wordBox() const { return wordBox_; }
   QTextEdit* answerBox() const { return answerBox_; }
   QLabel* scoreLabel() const { return score_; }
+  QPushButton* modelButton() const { return model_; }
 
   // The pupil changed the answer text (an input method's composition is not
   // text yet and reports nothing).
@@ -36,6 +40,8 @@ class WordPracticePage : public QWidget, public WordDrillView, public WordReadin
   // A left-button press in the answer box that already had the focus: the
   // line and the column of the character under the cursor.
   std::function<void(int line, int column)> answerPressed;
+  // 示范 was pressed.
+  std::function<void()> modelPressed;
 
   void SetWordText(const QString& text) override;
   void SetWordBoxReadOnly(bool readOnly) override;
@@ -55,6 +61,8 @@ class WordPracticePage : public QWidget, public WordDrillView, public WordReadin
   void HighlightReadingWord(const QString& word, int index) override;
   void ResetReadingHighlight() override;
   void AppendResult(const QString& text) override;
+  void AppendJudgement(const QString& html) override;
+  void ShowModelButton(bool shown) override;
   void ClearReadingBoxes() override;
 
  protected:
@@ -69,6 +77,7 @@ class WordPracticePage : public QWidget, public WordDrillView, public WordReadin
   QTextEdit* wordBox_ = nullptr;
   QTextEdit* answerBox_ = nullptr;
   QLabel* score_ = nullptr;
+  QPushButton* model_ = nullptr;
   // The drills' hint, held back while the word reading shows its list.
   QString hint_;
   bool settingAnswer_ = false;

@@ -8,6 +8,7 @@
 #include "recognition/ListeningCycle.h"
 #include "recognition/RecognizerOutput.h"
 #include "recognition/Recognizers.h"
+#include "recognition/SpokenJudgement.h"
 #include "recognition/VocabularyWriter.h"
 #include "study/WordListRules.h"
 
@@ -38,7 +39,7 @@ WordReadingPractice::WordReadingPractice(CZAZedIzApp& app, TimerHost& timers, Wo
   if (!sources_.now) sources_.now = [] { return QDateTime::currentDateTime(); };
   ListeningCycle::Handlers handlers;
   handlers.started = [this] { StartListening(); };
-  handlers.attempt = [this](const QString&) { OnAttempt(); };
+  handlers.attempt = [this](const QString& output) { OnAttempt(output); };
   handlers.unusable = [this] { OnUnusable(); };
   handlers.recognizerStopped = [this] {
     app_.channel.ShowNotice(1, u"语音识别程序无法运行，朗读练习已停止。"_s, 5);
@@ -68,6 +69,10 @@ void WordReadingPractice::OnTimer(int id) {
       break;
     case kTimerWordPoll:
       if (!listening_) SetListening(true);
+      if (HearingModel()) {
+        recognizers_.VocabularyOutput.clear();
+        break;
+      }
       cycle_->OnTimer(id);
       break;
     case kTimerModelReady:
@@ -128,6 +133,8 @@ void WordReadingPractice::Toggle(const QStringList& currentWordList) {
   recognizers_.StopRecognizers();
   app_.practiceMode = kPracticeWordReading;
   run_.Start(sources_.now());
+  judgedWord_.clear();
+  modelEchoPolls_ = 0;
   // The monitor starts once; the level shows "准备中..." until the first poll.
   SetListening(true);
   view_.ClearReadingBoxes();
@@ -153,7 +160,6 @@ void WordReadingPractice::PrepareWord() {
   }
   const QString target = readingWords_.value(readingIndex_);
   writer_.SetSingleTarget(target);
-  writer_.WritePhonemeGrammar(target);
   writer_.SentenceIndex = 0;
   app_.recognitionAttempts = 0;
   VocabularyWriter* writer = &writer_;
@@ -177,13 +183,23 @@ void WordReadingPractice::ModelSecond() {
   if (sources_.playPronunciation) sources_.playPronunciation(modelWord_, kBritish);
 }
 
-void WordReadingPractice::OnAttempt() {
+// The vocabulary holds the word alone, so a hit is the word: the recogniser
+// refuses every other sound. Only the skip command's stand-in has no
+// judgement.
+void WordReadingPractice::OnAttempt(const QString& output) {
+  const QString word = readingWords_.value(readingIndex_);
   ++readingIndex_;
   timers_.start(kTimerPrepareWord, kPollMs);
-  const QStringList heard = ParsePhonemeOutput(recognizers_.PhonemeOutput.take(), app_.paths.proEvaluateFile);
-  const WordReadingResult result = JudgeWordReading(ScorePronunciation(writer_.ExpectedPhonemes, heard));
+  const SpokenJudgement judgement = ParseSpokenJudgement(ParseRecognizerOutput(output, app_.paths.asrResultFile));
+  const WordReadingResult result = JudgeWordReading(judgement);
   view_.AppendResult(result.line + u'\n');
   run_.ReadingScoreTotal += result.points;
+  if (!judgement.words.isEmpty()) {
+    view_.AppendJudgement(JudgedWordsHtml(judgement));
+    for (const JudgedWord& judged : judgement.words) run_.WordScores.append({judged.text, judged.score});
+    judgedWord_ = word;
+    view_.ShowModelButton(true);
+  }
   SetListening(false);
 }
 
@@ -195,16 +211,34 @@ void WordReadingPractice::OnUnusable() {
 }
 
 void WordReadingPractice::Skip() {
+  modelEchoPolls_ = 0;  // the skip is no echo of the model
   recognizers_.VocabularyOutput.set(QLatin1StringView(kSkipAttemptText));
   app_.recognitionAttempts = 10;
 }
 
 void WordReadingPractice::ToggleDemonstration() { demonstration_ = !demonstration_; }
 
+void WordReadingPractice::PlayModel() {
+  if (judgedWord_.isEmpty() || !sources_.playPronunciation) return;
+  sources_.playPronunciation(judgedWord_, kAmerican);
+  modelEchoPolls_ = kModelEchoPolls;
+}
+
+bool WordReadingPractice::HearingModel() {
+  if (modelEchoPolls_ <= 0) return false;
+  if (PlayerPlaying())
+    modelEchoPolls_ = kModelEchoPolls;
+  else
+    --modelEchoPolls_;
+  return true;
+}
+
 void WordReadingPractice::Stop() {
   cycle_->Stop();
   for (int id : {kTimerPrepareWord, kTimerModelReady, kTimerModelSecond}) timers_.stop(id);
   listening_ = false;
+  modelEchoPolls_ = 0;
+  view_.ShowModelButton(false);
   app_.practiceMode = 0;
 }
 

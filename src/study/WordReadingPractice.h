@@ -1,14 +1,16 @@
 #pragma once
 // The word reading practice (朗读): the pupil reads the words of the word
-// list one by one to the recogniser; each attempt gets a pronunciation score
-// and the run ends with an average in the study log, then starts over. 跳过
-// moves on at once; 示范 plays each word's recordings first.
+// list one by one to the recogniser, which judges how each was said; each
+// attempt shows its score and the word's sounds, the wrong ones marked, and
+// the run ends with an average in the study log (with each word's score),
+// then starts over. 跳过 moves on at once; the ribbon's 示范 plays each
+// word's recordings first, the page's 示范 plays the word just judged again.
 //
-// Timers (on its own host): 485 prepares a word (its grammar and, on the
-// worker, its vocabulary), 486 waits for the worker and starts the
-// recognisers, 487 polls them; 12 and 511 play the model's second
-// recording. The 练习 page shows the list on the left and the results on the
-// right. User-interface thread only.
+// Timers (on its own host): 485 prepares a word (on the worker, its
+// vocabulary), 486 waits for the worker and starts the recogniser, 487
+// polls it; 12 and 511 play the model's second recording. The 练习 page
+// shows the list on the left and the results on the right. User-interface
+// thread only.
 
 #include <QString>
 #include <QStringList>
@@ -56,6 +58,11 @@ class WordReadingView {
   virtual void ResetReadingHighlight() = 0;
   // A line at the end of the results on the right, scrolled into view.
   virtual void AppendResult(const QString& text) = 0;
+  // Rich text (JudgedWordsHtml) at the end of the results, then a new line.
+  virtual void AppendJudgement(const QString& html) = 0;
+  // The page's 示范 button, which plays the judged word again.
+  virtual void ShowModelButton(bool shown) = 0;
+  // Empties both boxes; the 示范 button goes too.
   virtual void ClearReadingBoxes() = 0;
 };
 
@@ -79,6 +86,10 @@ class WordReadingPractice {
   void Toggle(const QStringList& currentWordList);
   void Skip();
   void ToggleDemonstration();
+  // The page's 示范: the American recording of the word last judged. What
+  // the recogniser hears while it plays, and a moment after, is the model's
+  // and not the pupil's: it is let go, neither an attempt nor a failure.
+  void PlayModel();
 
   // The word list the command reads (the window's).
   std::function<QStringList()> currentWordList;
@@ -87,16 +98,23 @@ class WordReadingPractice {
   int readingIndex() const { return readingIndex_; }
   bool demonstration() const { return demonstration_; }
   const PracticeRun& run() const { return run_; }
+  const QString& judgedWord() const { return judgedWord_; }
+
+  // Polls of quiet after the model has stopped playing before the pupil is
+  // heard again: the recogniser ends an utterance only after some silence.
+  static constexpr int kModelEchoPolls = 15;
 
  private:
   void Stop();
   void PrepareWord();  // 485
   void StartListening();
-  void OnAttempt();
+  void OnAttempt(const QString& output);
   void OnUnusable();
   void ModelSecond();  // 511
   void SetListening(bool on);
   bool PlayerPlaying() const;
+  // True while what is heard is the model the pupil asked for.
+  bool HearingModel();
 
   CZAZedIzApp& app_;
   TimerHost& timers_;
@@ -115,6 +133,8 @@ class WordReadingPractice {
   bool listening_ = false;
   bool modelReady_ = true;
   QString modelWord_;
+  QString judgedWord_;
+  int modelEchoPolls_ = 0;
   PracticeRun run_;
 };
 

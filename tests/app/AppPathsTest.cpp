@@ -66,6 +66,7 @@ const std::vector<PathCase>& AllPaths() {
       {&P::modelFolder, u"AppData/Tools/model/", kReference},
       {&P::qmsoftLm, u"AppData/Tools/qmsoft.lm", kWritten},
       {&P::qmsoftDict, u"AppData/Tools/qmsoft.dict", kWritten},
+      {&P::qmsoftWords, u"AppData/Tools/qmsoft.words", kWritten},
       {&P::jsgfFile, u"AppData/Tools/JsgfFile.data", kWritten},
       {&P::phonemesDictFile, u"AppData/Tools/PhonemesDictFile.data", kReference},
       {&P::proEvaluateFile, u"AppData/Tools/ProEvaluate.data", kWritten},

@@ -48,6 +48,8 @@ class FakeSentencePaneView final : public SentencePaneView {
       if (run.emphasised) emphasised.append(run.text);
     }
   }
+  void AppendResultHtml(const QString& html) override { result += html + u'\n'; }
+  void ShowModelButton(bool shown) override { modelButton = shown; }
   void ClearBoxes() override {
     sentence.clear();
     line.clear();
@@ -66,6 +68,7 @@ class FakeSentencePaneView final : public SentencePaneView {
   int scrolledLines = 0;
   int scrolledToTop = 0;
   int cleared = 0;
+  bool modelButton = false;
   std::function<void(const QString&)> onLineShown;
 };
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -71,6 +72,11 @@ TEST_F(RandomReadingWindowTest, TheSentenceReadIsPlayedAndTheNextOffered) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return sentences->toPlainText().trimmed() == u"1. Sit down, please."_s; },
                               3 * kRealComponentWaitMs))
       << sentences->toPlainText().toStdString();
+  // The sentence read is judged in the result box, and can be heard again.
+  const QString judged = window_->sentencePractice().page()->resultBox()->toPlainText();
+  EXPECT_TRUE(judged.startsWith(u"Scores : "_s)) << judged.toStdString();
+  EXPECT_TRUE(judged.contains(u"morning "_s)) << judged.toStdString();
+  EXPECT_TRUE(window_->sentencePractice().page()->modelButton()->isVisible());
   // The player takes the pause a moment later.
   EXPECT_TRUE(QTest::qWaitFor([&] { return !player->IsPlaying(); }, kRealComponentWaitMs)) << "paused once it was played";
 

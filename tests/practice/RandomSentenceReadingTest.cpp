@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <thread>
 
 #include "FakeMediaPlayer.h"
@@ -92,10 +93,13 @@ class RandomSentenceReadingTest : public ::testing::Test {
     for (int k = 0; k < 20 && !timers.isRunning(kTimerRandomPoll); ++k) Advance(100);
     ASSERT_TRUE(timers.isRunning(kTimerRandomPoll));
   }
-  // The recogniser heard the sentence (its vocabulary form).
-  void Hear(const QString& sentence) {
+  // The recogniser heard the sentence (its vocabulary form), and judged it
+  // when a judgement ("80 | good 90 g uh d | …") is given.
+  void Hear(const QString& sentence, const QString& judgement = {}) {
     UntilListening();
-    recognizers.VocabularyOutput.append(("xxxxx" + StripForVocabulary(SpellOutNumbers(sentence)) + "\n").toUtf8());
+    QString line = u"xxxxx"_s + StripForVocabulary(SpellOutNumbers(sentence));
+    if (!judgement.isEmpty()) line += u" | "_s + judgement;
+    recognizers.VocabularyOutput.append((line + u'\n').toUtf8());
     Advance(100);
   }
   QString NoticeText() {
@@ -123,8 +127,10 @@ class RandomSentenceReadingTest : public ::testing::Test {
   QList<bool> listening;
   Recognizers recognizers{app.processes, RecognizerFiles{dir.filePath(u"qmasr"_s), dir.filePath(u"model"_s),
                                                          dir.filePath(u"qmsoft.lm"_s), dir.filePath(u"qmsoft.dict"_s),
-                                                         dir.filePath(u"JsgfFile.data"_s), dir.filePath(u"phones"_s)}};
-  VocabularyWriter writer{{dir.filePath(u"qmsoft.lm"_s), dir.filePath(u"qmsoft.dict"_s), dir.filePath(u"JsgfFile.data"_s)},
+                                                         dir.filePath(u"JsgfFile.data"_s), dir.filePath(u"phones"_s),
+                                                         dir.filePath(u"qmsoft.words"_s)}};
+  VocabularyWriter writer{{dir.filePath(u"qmsoft.lm"_s), dir.filePath(u"qmsoft.dict"_s), dir.filePath(u"JsgfFile.data"_s),
+                           dir.filePath(u"qmsoft.words"_s)},
                           [](const QString& word) {
                             QStringList phonemes;
                             for (const QString& w : word.toLower().split(u' ', Qt::SkipEmptyParts))
@@ -192,17 +198,68 @@ TEST_F(RandomSentenceReadingTest, NumbersAreOfferedAsWords) {
   EXPECT_TRUE(player.IsPlaying());
 }
 
-// Not an offered sentence: "朗读不准确", and the pupil may try again on the
-// same sentences (the run used to wait for ever).
+// The sentence read shows its score and each word's sounds, the wrong ones
+// marked; one the recogniser did not judge is shown unscored.
+TEST_F(RandomSentenceReadingTest, TheSentenceReadIsJudgedInTheResultBox) {
+  router.run(kCmdRandomReading);
+  UntilListening();
+  EXPECT_EQ(test::ReadAll(dir.filePath(u"qmsoft.words"_s)),
+            QByteArray("xxxxxgoodmorning\tgood G UH D\tmorning M AO R N IH NG\n"))
+      << "the recogniser judges by the words of the offer";
+  Hear(u"Good morning."_s, u"72 | good 90 g uh d | morning 60 m *ao r n ih *ng"_s);
+  EXPECT_EQ(view.result, u"Scores : 72分\ngood 90分 [g uh d]<br>morning 60分 [m <span style=\"color:#d03030\">ao</span> "
+                         u"r n ih <span style=\"color:#d03030\">ng</span>]\n"_s);
+  EXPECT_EQ(view.emphasised, QStringList{u"Scores : 72分\n"_s});
+  EXPECT_TRUE(view.modelButton);
+  EXPECT_TRUE(player.IsPlaying());
+
+  Advance(3000);  // played; the next sentence is offered
+  Hear(u"How are you?"_s);
+  EXPECT_TRUE(view.result.endsWith(u"]\nScores : 不计分\n"_s)) << view.result.toStdString();
+}
+
+// 示范 plays the sentence read once more from the lesson, with the
+// recogniser not listening, then listens again on the same offer.
+TEST_F(RandomSentenceReadingTest, TheModelPlaysAgainThenTheSameOfferIsListenedTo) {
+  reading->PlayModel();
+  EXPECT_TRUE(player.calls.empty()) << "not running: nothing to play";
+  router.run(kCmdRandomReading);
+  Hear(u"Good morning."_s, u"90 | good 90 g uh d | morning 90 m ao r n ih ng"_s);
+  Advance(2000);
+  UntilListening();
+  ASSERT_EQ(view.sentence, u"1. How are you?\n"_s);
+  player.calls.clear();
+
+  reading->PlayModel();
+  EXPECT_FALSE(timers.isRunning(kTimerRandomPoll)) << "the lesson's voice is not the pupil's";
+  EXPECT_TRUE(player.IsPlaying());
+  EXPECT_NE(std::find(player.calls.begin(), player.calls.end(), u"SeekTo:1000"_s), player.calls.end())
+      << "from the sentence's start";
+  EXPECT_EQ(listening.last(), false);
+  Advance(1600);
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(view.sentence, u"1. How are you?\n"_s);
+  EXPECT_EQ(writer.RawTargets, QStringList{u"How are you?"_s});
+  UntilListening();
+  EXPECT_EQ(listening.last(), true);
+
+  router.run(kCmdRandomReading);  // stopped: the button goes
+  EXPECT_FALSE(view.modelButton);
+}
+
+// Not an offered sentence: "朗读不准确", nothing shown or played, and the
+// pupil may try again on the same sentences (the run used to wait for ever).
 TEST_F(RandomSentenceReadingTest, AnotherSentenceIsInaccurateAndListeningGoesOn) {
   router.run(kCmdRandomReading);
   UntilListening();
   NoticeText();
-  recognizers.VocabularyOutput.append("xxxxxsitdown\n");
+  recognizers.VocabularyOutput.append("xxxxxsitdown | 95 | sit 95 s ih t | down 95 d aw n\n");
   Advance(100);
   EXPECT_EQ(NoticeText(), u"朗读不准确"_s);
   EXPECT_TRUE(timers.isRunning(kTimerRandomPoll));
   EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(view.result, u""_s) << "a sentence not offered is not judged";
+  EXPECT_FALSE(view.modelButton);
   recognizers.VocabularyOutput.append("INFO: bestpath 0.00 CPU\n");
   Advance(100);
   EXPECT_EQ(NoticeText(), u"无法识别"_s);

@@ -1,8 +1,10 @@
 // The 口语 page offscreen: the boxes as the pane's rules place and colour
-// them, and a press in the sentence box reporting its line.
+// them, a judgement's wrong sounds in red, the 示范 button, and a press in
+// the sentence box reporting its line.
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -83,6 +85,39 @@ TEST_F(SentenceExercisePageTest, WordNotesAppendWithTheWordsInBoldGreen) {
   EXPECT_NE(FormatAt(page.resultBox(), 13).fontWeight(), QFont::Bold);
   page.ClearBoxes();
   EXPECT_TRUE(page.resultBox()->toPlainText().isEmpty());
+}
+
+// A judgement goes in as rich text, its wrong sounds in red; what follows
+// takes the box's own colour again.
+TEST_F(SentenceExercisePageTest, AJudgementShowsItsWrongSoundsInRed) {
+  page.AppendResult({{u"Scores : 72分\n"_s, true}});
+  page.AppendResultHtml(u"good 90分 [g uh d]<br>morning 60分 [m <span style=\"color:#d03030\">ao</span> r]"_s);
+  page.AppendResult({{u"next\n"_s, false}});
+  const QString text = page.resultBox()->toPlainText();
+  EXPECT_EQ(text, u"Scores : 72分\ngood 90分 [g uh d]\nmorning 60分 [m ao r]\nnext\n"_s);
+  const int wrong = int(text.indexOf(u"ao r]"_s));
+  EXPECT_EQ(FormatAt(page.resultBox(), wrong).foreground().color(), QColor(0xd0, 0x30, 0x30));
+  EXPECT_EQ(FormatAt(page.resultBox(), wrong + 1).foreground().color(), QColor(0xd0, 0x30, 0x30));
+  for (const QString& plain : {u"g uh d"_s, u" r]"_s, u"next"_s}) {
+    const QTextCharFormat format = FormatAt(page.resultBox(), int(text.indexOf(plain)));
+    EXPECT_NE(format.foreground().color(), QColor(0xd0, 0x30, 0x30)) << plain.toStdString();
+    EXPECT_NE(format.fontWeight(), QFont::Bold) << plain.toStdString();
+  }
+}
+
+TEST_F(SentenceExercisePageTest, TheModelButtonShowsWhenAskedAndReportsItsPress) {
+  QPushButton* button = page.modelButton();
+  EXPECT_EQ(button->text(), u"示范"_s);
+  EXPECT_FALSE(button->isVisible());
+  int pressed = 0;
+  page.modelPressed = [&] { ++pressed; };
+  page.ShowModelButton(true);
+  ASSERT_TRUE(button->isVisible());
+  EXPECT_TRUE(page.resultBox()->geometry().contains(button->geometry())) << "in the result box's corner";
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(pressed, 1);
+  page.ShowModelButton(false);
+  EXPECT_FALSE(button->isVisible());
 }
 
 // With no activity the empty sentence box says what to do: with no lesson,

@@ -1,6 +1,6 @@
-// What an attempt is worth: the aligned pronunciation score, the matched
-// target, the result lines and counts of each practice, the elapsed time and
-// the summary written to the study log.
+// What an attempt is worth: the aligned phoneme score, the matched target,
+// the result lines and counts of each practice, the elapsed time and the
+// summary written to the study log with the run's word scores.
 
 #include <gtest/gtest.h>
 
@@ -52,22 +52,30 @@ TEST(MatchTargetTest, FirstEntryAgainstTheNormalisedTargets) {
   EXPECT_EQ(MatchTarget(u"xxxxxbanana xxxxxapple"_s, targets), -1);
   EXPECT_EQ(MatchTarget(u""_s, targets), -1);
   EXPECT_EQ(MatchTarget(u"xxxxxApple"_s, targets), -1);  // byte for byte
+  // A judged hit: the entry counts, never the words of its judgement.
+  EXPECT_EQ(MatchTarget(u"xxxxxicecream | 80 | ice 80 ay s | cream 80 k r iy m"_s, targets), 1);
+  EXPECT_EQ(MatchTarget(u"xxxxxbanana | 80 | apple 80 ae p ah l"_s, targets), -1);
+  EXPECT_EQ(MatchTarget(u"xxxxxicecreamx | 80 | icecream 80 ay s"_s, targets), -1);
 }
 
-// A run of four words scoring 100, 75, unscored and 50 averages 71.
+// A run of five words judged 100, 75, not at all (skipped), 0 and 50: the
+// unjudged word adds nothing, a judged 0 is a score; the average is
+// (100 + 75 + 0 + 0 + 50) ÷ 5 = 45.
 TEST(WordReadingTest, ResultLinesPointsAndTheRunsAverage) {
   PracticeRun run;
   run.Start(QDateTime(QDate(2026, 12, 14), QTime(10, 59, 50)));
   QStringList lines;
-  for (const QString& score : {u"100"_s, u"75"_s, u"0"_s, u"50"_s}) {
-    const WordReadingResult result = JudgeWordReading(score);
+  for (const QString& line : {u"xxxxxcat | 100 | cat 100 k ae t"_s, u"xxxxxcat | 75 | cat 75 *k ae t"_s,
+                              u"xxxxxyouarewelcome"_s, u"xxxxxcat | 0 | cat 0 *k *ae *t"_s, u"xxxxxcat | 50"_s}) {
+    const WordReadingResult result = JudgeWordReading(ParseSpokenJudgement(line));
     lines.append(result.line);
     run.ReadingScoreTotal += result.points;
   }
-  EXPECT_EQ(lines, (QStringList{u"Scores : 100分"_s, u"Scores : 75分"_s, u"Scores : 不计分"_s, u"Scores : 50分"_s}));
-  EXPECT_EQ(run.ReadingScoreTotal, 285);
+  EXPECT_EQ(lines, (QStringList{u"Scores : 100分"_s, u"Scores : 75分"_s, u"Scores : 不计分"_s, u"Scores : 0分"_s,
+                                u"Scores : 50分"_s}));
+  EXPECT_EQ(run.ReadingScoreTotal, 225);
   run.PracticeEndTime = u"20261214110010"_s;
-  EXPECT_EQ(WordReadingSummary(4, run), u"【朗读】共4题，得分:71分，用时:0分20秒。"_s);
+  EXPECT_EQ(WordReadingSummary(5, run), u"【朗读】共5题，得分:45分，用时:0分20秒。"_s);
 }
 
 TEST(WordReadingTest, TheThirdUnusableAttemptInARowMovesOn) {
@@ -163,6 +171,27 @@ TEST(PracticeSummaryTest, AFinishedRunIsWrittenToTheStudyLogOnce) {
   run.Start(QDateTime(QDate(2026, 12, 14), QTime(9, 0, 0)));
   EXPECT_FALSE(FinishPracticeRun(run, 0, QDateTime::currentDateTime(), summary, stores));
   EXPECT_EQ(stores.StudyLogText().count(u'\n'), 1);
+}
+
+// The words' scores go with the summary, under the run's start, and are
+// gone from the run once written; the log's lines read as before.
+TEST(PracticeSummaryTest, TheWordScoresAreKeptBesideTheSummary) {
+  test::TestProgramFolder folder;
+  UserStores stores(folder.paths());
+  PracticeRun run;
+  run.Start(QDateTime(QDate(2026, 12, 14), QTime(8, 5, 0)));
+  run.WordScores = {{u"cat"_s, 90}, {u"don't"_s, 40}};
+  run.ReadingScoreTotal = 130;
+  const auto summary = [](const PracticeRun& r) { return WordReadingSummary(2, r); };
+  ASSERT_TRUE(FinishPracticeRun(run, 2, QDateTime(QDate(2026, 12, 14), QTime(8, 6, 2)), summary, stores));
+  EXPECT_TRUE(run.WordScores.isEmpty());
+  EXPECT_EQ(stores.StudyLogText(), u"2026/12/14 08时05分:【朗读】共2题，得分:65分，用时:1分2秒。\n"_s);
+  EXPECT_EQ(stores.StudyLogWordScores(u"20261214080500"_s), (QList<WordScore>{{u"cat"_s, 90}, {u"don't"_s, 40}}));
+
+  // A new run starts without the last one's words.
+  run.WordScores = {{u"dog"_s, 10}};
+  run.Start(QDateTime(QDate(2026, 12, 14), QTime(9, 0, 0)));
+  EXPECT_TRUE(run.WordScores.isEmpty());
 }
 
 }  // namespace

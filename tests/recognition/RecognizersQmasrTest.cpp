@@ -24,7 +24,9 @@
 #include "platform/TimerHost.h"
 #include "recognition/Evaluation.h"
 #include "recognition/ListeningCycle.h"
+#include "recognition/RecognizerOutput.h"
 #include "recognition/Recognizers.h"
+#include "recognition/SpokenJudgement.h"
 #include "recognition/VocabularyWriter.h"
 
 using namespace Qt::StringLiterals;
@@ -73,13 +75,14 @@ class RecognizersQmasrTest : public testing::Test {
     const QString tools = dir_.filePath(u"程序 folder/AppData/Tools/"_s);
     ASSERT_TRUE(QDir().mkpath(tools));
     files_ = {built + u"qmasr"_s,         built + u"model"_s,         tools + u"qmsoft.lm"_s,
-              tools + u"qmsoft.dict"_s,   tools + u"JsgfFile.data"_s, built + u"PhonemesDictFile.data"_s};
+              tools + u"qmsoft.dict"_s,   tools + u"JsgfFile.data"_s, built + u"PhonemesDictFile.data"_s,
+              tools + u"qmsoft.words"_s};
     ASSERT_TRUE(QFileInfo(files_.program).isExecutable()) << files_.program.toStdString();
     app_.paths = PathsForProgramFolder(QStringLiteral(QM_PROGRAM_DIR), dir_.filePath(u"out"_s),
                                        [](const QString&) { return false; });
     lexicon_ = std::make_unique<Lexicon>(app_);
     writer_ = std::make_unique<VocabularyWriter>(
-        VocabularyWriter::Files{files_.languageModel, files_.dictionary, files_.grammar},
+        VocabularyWriter::Files{files_.languageModel, files_.dictionary, files_.grammar, files_.words},
         [this](const QString& word) { return lexicon_->LookupPhonemes(word); });
     recognizers_ = std::make_unique<Recognizers>(registry_, files_);
   }
@@ -154,20 +157,38 @@ TEST_F(RecognizersQmasrTest, ASentenceWithDigitsIsMatchedAmongTen) {
   EXPECT_EQ(writer_->RawTargets[index], u"I am 7 years old."_s);
 }
 
-// Word reading: the word's own vocabulary and its phoneme grammar; the
-// pupil's phonemes are scored against the expected ones.
-TEST_F(RecognizersQmasrTest, TheReadWordIsScored) {
+// Word reading: the word's own vocabulary; the hit line says how each of
+// its sounds was said, and only the one listener runs.
+TEST_F(RecognizersQmasrTest, TheReadWordIsJudgedOnItsHitLine) {
   writer_->SetSingleTarget(u"apple"_s);
   writer_->SentenceIndex = 0;
   ASSERT_TRUE(writer_->WriteSentenceVocabulary());
-  ASSERT_TRUE(writer_->WritePhonemeGrammar(u"apple"_s));
-  EXPECT_EQ(writer_->ExpectedPhonemes, (QStringList{u"ae"_s, u"p"_s, u"ah"_s, u"l"_s}));
   const QString wav = dir_.filePath(u"apple.wav"_s);
   ASSERT_TRUE(WriteSpokenWav(wav, u"apple"_s));
   RunCycle(wav, {.scorePronunciation = true, .wordReading = true});
   ASSERT_FALSE(attempt_.isEmpty()) << output_.toStdString();
-  const QStringList heard = ParsePhonemeOutput(recognizers_->PhonemeOutput.take());
-  EXPECT_GE(ScorePronunciation(writer_->ExpectedPhonemes, heard).toInt(), 50) << heard.join(u' ').toStdString();
+  EXPECT_EQ(registry_.runningCount(), 1);
+  const QString line = ParseRecognizerOutput(attempt_);
+  const SpokenJudgement judgement = ParseSpokenJudgement(line);
+  ASSERT_TRUE(judgement.score.has_value()) << line.toStdString();
+  ASSERT_EQ(judgement.words.size(), 1) << line.toStdString();
+  EXPECT_EQ(judgement.words[0].text, u"apple"_s);
+  QStringList phones;
+  for (const JudgedPhone& phone : judgement.words[0].phones) phones.append(phone.text);
+  EXPECT_EQ(phones, (QStringList{u"ae"_s, u"p"_s, u"ah"_s, u"l"_s})) << line.toStdString();
+}
+
+// Another word than the one offered is refused: an unusable attempt, never
+// a hit to be scored.
+TEST_F(RecognizersQmasrTest, AWordNotOfferedIsRefused) {
+  writer_->SetSingleTarget(u"apple"_s);
+  writer_->SentenceIndex = 0;
+  ASSERT_TRUE(writer_->WriteSentenceVocabulary());
+  const QString wav = dir_.filePath(u"window.wav"_s);
+  ASSERT_TRUE(WriteSpokenWav(wav, u"window"_s));
+  RunCycle(wav, {.scorePronunciation = true, .wordReading = true});
+  EXPECT_TRUE(attempt_.isEmpty()) << attempt_.toStdString();
+  EXPECT_EQ(unusable_, 1) << output_.toStdString();
 }
 
 TEST_F(RecognizersQmasrTest, SilenceIsUnusableAndListeningGoesOn) {
@@ -180,20 +201,23 @@ TEST_F(RecognizersQmasrTest, SilenceIsUnusableAndListeningGoesOn) {
   EXPECT_TRUE(recognizers_->VocabularyListening());
 }
 
-TEST_F(RecognizersQmasrTest, AMissingGrammarIsAnUnusableAttempt) {
+// Without the words the judging listener cannot start; the cycle stops
+// instead of waiting for ever.
+TEST_F(RecognizersQmasrTest, AMissingWordsFileStopsTheJudgingCycle) {
   ASSERT_TRUE(writer_->WriteWordVocabulary({u"apple"_s, u"banana"_s}));
   const QString wav = dir_.filePath(u"apple.wav"_s);
   ASSERT_TRUE(WriteSpokenWav(wav, u"apple"_s));
-  QFile::remove(files_.grammar);
+  QFile::remove(files_.words);
   RunCycle(wav, {.scorePronunciation = true});
-  EXPECT_EQ(unusable_, 1);
-  EXPECT_TRUE(recognizers_->PhonemeOutput.contains(u"ERROR:"_s)) << recognizers_->PhonemeOutput.text().toStdString();
+  EXPECT_TRUE(attempt_.isEmpty());
+  EXPECT_TRUE(output_.contains(u"ERROR:"_s)) << output_.toStdString();
+  EXPECT_FALSE(recognizers_->VocabularyListening());
 }
 
 TEST_F(RecognizersQmasrTest, AMissingModelStopsTheCycle) {
   recognizers_ = std::make_unique<Recognizers>(
       registry_, RecognizerFiles{files_.program, dir_.filePath(u"no model"_s), files_.languageModel,
-                                 files_.dictionary, files_.grammar, files_.phonemeDictionary});
+                                 files_.dictionary, files_.grammar, files_.phonemeDictionary, files_.words});
   ASSERT_TRUE(writer_->WriteWordVocabulary({u"apple"_s}));
   const QString wav = dir_.filePath(u"silence.wav"_s);
   ASSERT_TRUE(WriteSilentWav(wav, 1));

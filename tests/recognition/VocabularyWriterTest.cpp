@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QThread>
@@ -33,12 +35,13 @@ class VocabularyWriterTest : public ::testing::Test {
  protected:
   VocabularyWriterTest()
       : writer_({dir_.filePath(u"Tools/qmsoft.lm"_s), dir_.filePath(u"Tools/qmsoft.dict"_s),
-                 dir_.filePath(u"Tools/JsgfFile.data"_s)},
+                 dir_.filePath(u"Tools/JsgfFile.data"_s), dir_.filePath(u"Tools/qmsoft.words"_s)},
                 [this](const QString& word) { return lexicon_.value(word.trimmed().toLower()); }) {}
 
   QByteArray lm() const { return test::ReadAll(dir_.filePath(u"Tools/qmsoft.lm"_s)); }
   QByteArray dict() const { return test::ReadAll(dir_.filePath(u"Tools/qmsoft.dict"_s)); }
   QByteArray grammar() const { return test::ReadAll(dir_.filePath(u"Tools/JsgfFile.data"_s)); }
+  QByteArray words() const { return test::ReadAll(dir_.filePath(u"Tools/qmsoft.words"_s)); }
 
   QTemporaryDir dir_;
   QHash<QString, QString> lexicon_{{u"apple"_s, u"AE P AH L"_s},    {u"ice cream"_s, u"AY S K R IY M"_s},
@@ -83,6 +86,27 @@ TEST_F(VocabularyWriterTest, SentenceVocabularyPutsTheCurrentSentenceFirstAndSpe
   EXPECT_EQ(dict(),
             "sil    SIL\nxxxxxihavetwocats  AY HH AE V T UW K AE T S\nxxxxxhello  HH AH L OW\n"
             "xxxxxapple  AE P AH L\n");
+}
+
+// Beside the dictionary, each entry's words with their phonemes, by which
+// the recogniser judges how the entry was said; an entry the recogniser is
+// not offered has none.
+TEST_F(VocabularyWriterTest, TheWordsFileGivesEachOfferedEntrysWords) {
+  ASSERT_TRUE(writer_.WriteWordVocabulary({u" Apple "_s, u"Ice cream"_s, u"Pear!"_s}));
+  EXPECT_EQ(words(), "xxxxxapple\tapple AE P AH L\nxxxxxicecream\tice AY S\tcream K R IY M\n");
+  writer_.SentenceList = {u"I have 2 cats."_s, u"Hello."_s};
+  writer_.SentenceIndex = 0;
+  ASSERT_TRUE(writer_.WriteSentenceVocabulary());
+  EXPECT_EQ(words(), "xxxxxihavetwocats\ti AY\thave HH AE V\ttwo T UW\tcats K AE T S\nxxxxxhello\thello HH AH L OW\n");
+
+  // A writer given no words file writes none.
+  QFile::remove(dir_.filePath(u"Tools/qmsoft.words"_s));
+  VocabularyWriter plain({dir_.filePath(u"Tools/qmsoft.lm"_s), dir_.filePath(u"Tools/qmsoft.dict"_s),
+                          dir_.filePath(u"Tools/JsgfFile.data"_s)},
+                         [this](const QString& word) { return lexicon_.value(word.trimmed().toLower()); });
+  ASSERT_TRUE(plain.WriteWordVocabulary({u"apple"_s}));
+  EXPECT_EQ(dict(), "xxxxxapple  AE P AH L\n");
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath(u"Tools/qmsoft.words"_s)));
 }
 
 TEST_F(VocabularyWriterTest, SentenceVocabularyOutsideTheListWritesNothing) {

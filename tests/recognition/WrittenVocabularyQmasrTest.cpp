@@ -1,6 +1,6 @@
 // The recogniser started on the files the vocabulary writer wrote hears the
 // right one of three targets in an espeak-ng recording fed through
-// QM_AUDIO_INPUT.
+// QM_AUDIO_INPUT, and judges it by the words file the writer wrote.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "SpokenWav.h"
 #include "Waits.h"
 #include "audio/WavFile.h"
+#include "recognition/SpokenJudgement.h"
 #include "recognition/VocabularyWriter.h"
 
 using namespace Qt::StringLiterals;
@@ -61,17 +62,27 @@ TEST(WrittenVocabularyQmasrTest, TheSpokenTargetIsHeardAmongThree) {
   ASSERT_TRUE(QFile::link(ModelSource(), tools + u"/model"_s));
   const QHash<QString, QString> lexicon{
       {u"apple"_s, u"AE P AH L"_s}, {u"banana"_s, u"B AH N AE N AH"_s}, {u"hello"_s, u"HH AH L OW"_s}};
-  VocabularyWriter writer({tools + u"/qmsoft.lm"_s, tools + u"/qmsoft.dict"_s, tools + u"/JsgfFile.data"_s},
+  VocabularyWriter writer({tools + u"/qmsoft.lm"_s, tools + u"/qmsoft.dict"_s, tools + u"/JsgfFile.data"_s,
+                           tools + u"/qmsoft.words"_s},
                           [&](const QString& word) { return lexicon.value(word.trimmed().toLower()); });
   ASSERT_TRUE(writer.WriteWordVocabulary({u"Apple"_s, u"Banana"_s, u" Hello "_s}));
   const QStringList args{u"-inmic"_s, u"yes"_s, u"-hmm"_s, tools + u"/model"_s, u"-lm"_s, tools + u"/qmsoft.lm"_s,
-                         u"-dict"_s, tools + u"/qmsoft.dict"_s};
+                         u"-dict"_s, tools + u"/qmsoft.dict"_s, u"-words"_s, tools + u"/qmsoft.words"_s};
   for (const QString& word : {u"banana"_s, u"hello"_s, u"apple"_s}) {
     const QString wav = dir.filePath(word + u" 录音.wav"_s);
     ASSERT_TRUE(WriteSpokenWav(wav, word));
     QString output;
-    EXPECT_EQ(FirstHeard(args, wav, &output), u"xxxxx"_s + word) << output.toStdString();
+    const QString heard = FirstHeard(args, wav, &output);
+    EXPECT_EQ(heard.section(u" | "_s, 0, 0), u"xxxxx"_s + word) << output.toStdString();
     EXPECT_FALSE(output.contains(u"ERROR:"_s)) << output.toStdString();
+    // Judged by the entry's words: the word and its phonemes, lower case.
+    const SpokenJudgement judgement = ParseSpokenJudgement(heard);
+    ASSERT_TRUE(judgement.score.has_value()) << heard.toStdString();
+    ASSERT_EQ(judgement.words.size(), 1) << heard.toStdString();
+    EXPECT_EQ(judgement.words[0].text, word);
+    QStringList phones;
+    for (const JudgedPhone& phone : judgement.words[0].phones) phones.append(phone.text);
+    EXPECT_EQ(phones.join(u' '), lexicon.value(word).toLower()) << heard.toStdString();
   }
 }
 

@@ -1,6 +1,7 @@
 // The word reading practice on a virtual clock: a stand-in recogniser
-// program that only stays alive (the test writes what it "printed"), the
-// real writers on a tiny lexicon, a fake page and a fake model player.
+// program that only stays alive (the test writes what it "printed", the
+// judgement on the hit line), the real writers on a tiny lexicon, a fake
+// page and a fake model player.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 #include "app/CommandRouter.h"
 #include "frame/FrameController.h"
 #include "lexicon/UserStores.h"
-#include "recognition/ListeningCycle.h"
 #include "recognition/Recognizers.h"
 #include "recognition/VocabularyWriter.h"
 #include "study/WordReadingPractice.h"
@@ -39,14 +39,20 @@ class FakeReadingView final : public WordReadingView {
   }
   void ResetReadingHighlight() override { ++highlightResets; }
   void AppendResult(const QString& text) override { results += text; }
+  void AppendJudgement(const QString& html) override { judgements.append(html); }
+  void ShowModelButton(bool shown) override { modelButton = shown; }
   void ClearReadingBoxes() override {
     list.clear();
     results.clear();
+    judgements.clear();
+    modelButton = false;
   }
   QString list;
   QStringList highlighted;
   int highlightResets = 0;
   QString results;
+  QStringList judgements;
+  bool modelButton = false;
 };
 
 const QHash<QString, QString> kLexicon{{u"hello"_s, u"HH AH L OW"_s},
@@ -100,13 +106,20 @@ class WordReadingPracticeTest : public ::testing::Test {
     for (int k = 0; k < 20 && !timers.isRunning(kTimerWordPoll); ++k) Advance(100);
     ASSERT_TRUE(timers.isRunning(kTimerWordPoll));
   }
-  // The pupil reads the current word; the recognisers print their lines.
-  void Say(const QString& phonemes) {
+  // The pupil reads the current word; the recogniser prints its hit line,
+  // with its judgement ("75 | apple 75 *ae p ah l") when one is given.
+  void Say(const QString& judgement) {
     UntilListening();
-    recognizers.VocabularyOutput.append("xxxxx" + writer.SentenceList.value(0).toUtf8() + "\n");
-    if (!phonemes.isEmpty()) recognizers.PhonemeOutput.append(("sil " + phonemes + " sil\n").toUtf8());
-    // Without a phoneme line the hit waits a little for one.
-    Advance(phonemes.isEmpty() ? 100 * (ListeningCycle::kPhonemeWaitPolls + 1) : 100);
+    QString line = u"xxxxx"_s + writer.SentenceList.value(0);
+    if (!judgement.isEmpty()) line += u" | "_s + judgement;
+    recognizers.VocabularyOutput.append((line + u'\n').toUtf8());
+    Advance(100);
+  }
+  // What the recogniser prints for what it refused (the pupil's other word,
+  // noise, the model from the loudspeaker).
+  void Refused() {
+    recognizers.VocabularyOutput.append("INFO: qmasr: bestpath 0.00 CPU 0.000 xRT (nothing recognised)\n");
+    Advance(100);
   }
   QString CurrentWord() const { return practice->readingWords().value(practice->readingIndex()); }
 
@@ -124,8 +137,10 @@ class WordReadingPracticeTest : public ::testing::Test {
   ProcessRegistry& registry = app.processes;
   Recognizers recognizers{registry, RecognizerFiles{dir.filePath(u"qmasr"_s), dir.filePath(u"model"_s),
                                                     dir.filePath(u"qmsoft.lm"_s), dir.filePath(u"qmsoft.dict"_s),
-                                                    dir.filePath(u"JsgfFile.data"_s), dir.filePath(u"phones"_s)}};
-  VocabularyWriter writer{{dir.filePath(u"qmsoft.lm"_s), dir.filePath(u"qmsoft.dict"_s), dir.filePath(u"JsgfFile.data"_s)},
+                                                    dir.filePath(u"JsgfFile.data"_s), dir.filePath(u"phones"_s),
+                                                    dir.filePath(u"qmsoft.words"_s)}};
+  VocabularyWriter writer{{dir.filePath(u"qmsoft.lm"_s), dir.filePath(u"qmsoft.dict"_s), dir.filePath(u"JsgfFile.data"_s),
+                           dir.filePath(u"qmsoft.words"_s)},
                           [](const QString& word) { return kLexicon.value(word.trimmed().toLower()); }};
   test::FakeMediaPlayer player;
   QStringList models;
@@ -137,33 +152,82 @@ class WordReadingPracticeTest : public ::testing::Test {
       app, timers, view, random, stores, recognizers, writer, Sources());
 };
 
-// Four words of four phonemes scoring 100, 75, unscored and 50 end with the
-// average (100 + 75 + 60 + 50) ÷ 4 = 71; the run starts over with the first
-// word.
-TEST_F(WordReadingPracticeTest, EachWordIsScoredAndTheRunAveraged) {
+// Four words judged 100, 75, not at all (the skip's stand-in) and 50 end
+// with the average (100 + 75 + 0 + 50) ÷ 4 = 56: a word not judged earns
+// nothing. Each judged word shows its sounds, and its score goes to the
+// study log with the run; the run starts over with the first word.
+TEST_F(WordReadingPracticeTest, EachWordIsJudgedAndTheRunAveraged) {
   wordList = {u"hello"_s, u"apple"_s, u"happy"_s, u"water"_s};
   ASSERT_TRUE(router.run(kCmdWordReading));
   EXPECT_EQ(app.practiceMode, kPracticeWordReading);
   EXPECT_TRUE(router.isChecked(kCmdWordReading));
+  const QString runStart = practice->run().PracticeStartTime;
   const QStringList order = practice->readingWords();
   ASSERT_EQ(order.size(), 4);
   EXPECT_EQ(view.list, u"1: "_s + order[0] + u"\n2: "_s + order[1] + u"\n3: "_s + order[2] + u"\n4: "_s + order[3] + u"\n"_s);
 
+  const int scores[] = {100, 75, -1, 50};
   for (int k = 0; k < 4; ++k) {
     UntilListening();
     EXPECT_EQ(view.highlighted.last(), u"%1:"_s.arg(k) + order[k]);
-    QStringList heard = kLexicon.value(order[k]).toLower().split(u' ');
-    EXPECT_EQ(writer.ExpectedPhonemes, heard);
-    if (k == 1) heard[0] = u"zz"_s;          // three of four: 75
-    if (k == 2) heard.clear();               // nothing heard: unscored
-    if (k == 3) heard = heard.mid(0, 2);     // two of four: 50
-    Say(heard.join(u' '));
+    // The recogniser is given the word with its phonemes, to judge by.
+    EXPECT_EQ(test::ReadAll(dir.filePath(u"qmsoft.words"_s)),
+              (u"xxxxx"_s + order[k] + u'\t' + order[k] + u' ' + kLexicon.value(order[k]) + u'\n').toUtf8());
+    QStringList phones = kLexicon.value(order[k]).toLower().split(u' ');
+    if (scores[k] == 75) phones[0].prepend(u'*');
+    if (scores[k] == 50) {
+      phones[2].prepend(u'*');
+      phones[3].prepend(u'*');
+    }
+    const QString judgement = scores[k] < 0 ? QString()
+                                            : u"%1 | %2 %1 %3"_s.arg(scores[k]).arg(order[k], phones.join(u' '));
+    Say(judgement);
   }
   EXPECT_EQ(view.results, u"Scores : 100分\nScores : 75分\nScores : 不计分\nScores : 50分\n"_s);
+  ASSERT_EQ(view.judgements.size(), 3) << "the unjudged word shows no sounds";
+  const QString red = u"<span style=\"color:#d03030\">"_s;
+  const QStringList second = kLexicon.value(order[1]).toLower().split(u' ');
+  EXPECT_EQ(view.judgements[1], order[1] + u" 75分 ["_s + red + second[0] + u"</span> "_s + second.mid(1).join(u' ') + u']');
+  EXPECT_TRUE(view.modelButton);
+  EXPECT_EQ(practice->judgedWord(), order[3]);
   UntilListening();  // the run starts over
   EXPECT_EQ(practice->readingIndex(), 0);
   EXPECT_EQ(view.highlightResets, 1);
-  EXPECT_TRUE(stores.StudyLogText().contains(u"【朗读】共4题，得分:71分，"_s)) << stores.StudyLogText().toStdString();
+  EXPECT_TRUE(stores.StudyLogText().contains(u"【朗读】共4题，得分:56分，"_s)) << stores.StudyLogText().toStdString();
+  EXPECT_EQ(stores.StudyLogWordScores(runStart),
+            (QList<WordScore>{{order[0], 100}, {order[1], 75}, {order[3], 50}}));
+}
+
+// The page's 示范 plays the word just judged; what the recogniser hears
+// while it plays, and a moment after, is neither an attempt nor a failure.
+TEST_F(WordReadingPracticeTest, TheModelOfTheJudgedWordIsNotTakenForThePupil) {
+  wordList = {u"cat"_s, u"dog"_s};
+  router.run(kCmdWordReading);
+  practice->PlayModel();
+  EXPECT_TRUE(models.isEmpty()) << "no word judged yet";
+  UntilListening();
+  const QString first = CurrentWord();
+  Say(u"80 | "_s + first + u" 80 "_s + kLexicon.value(first).toLower());
+  UntilListening();
+  ASSERT_TRUE(view.modelButton);
+
+  practice->PlayModel();
+  EXPECT_EQ(models, QStringList{u"us:"_s + first});
+  Refused();  // the model, heard while it plays
+  player.state = 6;  // ended
+  for (int k = 0; k < WordReadingPractice::kModelEchoPolls - 2; ++k) Refused();
+  EXPECT_EQ(view.results, u"Scores : 80分\n"_s);
+  EXPECT_EQ(app.recognitionAttempts, 0);
+  Advance(200);
+  Refused();  // the pupil again
+  EXPECT_EQ(view.results, u"Scores : 80分\n识别失败\n"_s);
+  EXPECT_EQ(app.recognitionAttempts, 1);
+
+  // 跳过 during the model is still a skip.
+  practice->PlayModel();
+  ASSERT_TRUE(router.run(kCmdSkipWord));
+  Advance(100);
+  EXPECT_EQ(view.results, u"Scores : 80分\n识别失败\nScores : 不计分\n"_s);
 }
 
 TEST_F(WordReadingPracticeTest, ThreeUnusableAttemptsMoveOnUnscored) {
@@ -173,26 +237,27 @@ TEST_F(WordReadingPracticeTest, ThreeUnusableAttemptsMoveOnUnscored) {
     UntilListening();
     return CurrentWord();
   }();
-  for (int k = 0; k < 3; ++k) {
-    recognizers.VocabularyOutput.append("INFO: qmasr: bestpath 0.00 CPU\n");
-    Advance(100);
-  }
+  for (int k = 0; k < 3; ++k) Refused();
   EXPECT_EQ(view.results, u"识别失败\n识别失败\n识别失败\n"_s);
-  Advance(100);  // the next poll takes the word as said, with no phonemes
-  Advance(100 * 6);
+  Advance(100);  // the next poll takes the word as passed, not judged
   EXPECT_EQ(view.results, u"识别失败\n识别失败\n识别失败\nScores : 不计分\n"_s);
+  EXPECT_EQ(practice->run().ReadingScoreTotal, 0) << "a word never said earns nothing";
+  EXPECT_TRUE(practice->run().WordScores.isEmpty());
   UntilListening();
   EXPECT_NE(CurrentWord(), first);
 }
 
-TEST_F(WordReadingPracticeTest, SkipMovesOnAndJudgesWhatArrived) {
+TEST_F(WordReadingPracticeTest, SkipMovesOnUnscored) {
   wordList = {u"cat"_s, u"dog"_s};
   router.run(kCmdWordReading);
   UntilListening();
   ASSERT_TRUE(router.run(kCmdSkipWord));
   EXPECT_EQ(app.recognitionAttempts, 10);
-  Advance(100 * 7);
+  Advance(100);
   EXPECT_EQ(view.results, u"Scores : 不计分\n"_s);
+  EXPECT_TRUE(view.judgements.isEmpty());
+  EXPECT_FALSE(view.modelButton);
+  EXPECT_EQ(practice->run().ReadingScoreTotal, 0);
   EXPECT_EQ(practice->readingIndex(), 1);
 }
 
@@ -245,7 +310,7 @@ TEST_F(WordReadingPracticeTest, PressedAgainItStopsWithoutARecognizerLeft) {
   wordList = {u"cat"_s, u"dog"_s};
   router.run(kCmdWordReading);
   UntilListening();
-  EXPECT_EQ(registry.runningCount(), 2);
+  EXPECT_EQ(registry.runningCount(), 1) << "one listener judges";
   app.TaskIdle = 0;  // a word's vocabulary being written: stopping is still allowed
   router.run(kCmdWordReading);
   app.TaskIdle = 1;
@@ -255,6 +320,7 @@ TEST_F(WordReadingPracticeTest, PressedAgainItStopsWithoutARecognizerLeft) {
   for (int id : {kTimerPrepareWord, kTimerWordGrammarReady, kTimerWordPoll}) EXPECT_FALSE(timers.isRunning(id)) << id;
   EXPECT_FALSE(listening.isEmpty());
   EXPECT_FALSE(listening.last());
+  EXPECT_FALSE(view.modelButton);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // qmtool speech match and score: the real recogniser on espeak-ng
-// recordings of several rates and channel counts, through the program's
-// writers, process side, listening cycle and judgement.
+// recordings of several rates and channel counts, decoded from the file as
+// fast as it can, through the program's writers, process side, listening
+// cycle and the recogniser's judgement.
 
 #include <gtest/gtest.h>
 
@@ -53,19 +54,55 @@ TEST(QmtoolSpeechTest, MatchReadsASentenceWithDigitsAsWords) {
   EXPECT_EQ(run.out, u"1\tI have 2 cats.\n"_s) << run.err.toStdString();
 }
 
-TEST(QmtoolSpeechTest, ScorePrintsExpectedAndHeardPhonemes) {
+// The sentence read is judged word by word: the judged phonemes are the
+// expected ones, each marked "*" where it was said wrong, and every word has
+// its line.
+TEST(QmtoolSpeechTest, ScorePrintsTheJudgementOfEachWord) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString wav = dir.filePath(u"hello.wav"_s);
-  ASSERT_TRUE(Record(wav, u"en-us"_s, u"hello"_s, 16000, 1));
-  const ToolRun run = Speech({u"score"_s, u"--wav"_s, wav, u"hello"_s});
+  const QString wav = dir.filePath(u"how are you.wav"_s);
+  ASSERT_TRUE(Record(wav, u"en-us"_s, u"How are you?"_s, 22050, 2));
+  const ToolRun run = Speech({u"score"_s, u"--wav"_s, wav, u"How are you?"_s});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
-  EXPECT_EQ(lines[0], u"expected\thh ah l ow"_s);
-  EXPECT_TRUE(lines[1].startsWith(u"heard\t"_s));
-  ASSERT_TRUE(lines[2].startsWith(u"score\t"_s));
-  EXPECT_GE(lines[2].mid(6).section(u'\t', 0, 0).toInt(), 50) << run.out.toStdString();
+  ASSERT_EQ(lines.size(), 6) << run.out.toStdString();
+  EXPECT_EQ(lines[0], u"expected\thh aw aa r y uw"_s);
+  ASSERT_TRUE(lines[1].startsWith(u"heard\t"_s));
+  EXPECT_EQ(QString(lines[1]).remove(u'*'), u"heard\thh aw aa r y uw"_s) << run.out.toStdString();
+  const QStringList score = lines[2].split(u'\t');
+  ASSERT_EQ(score.size(), 2) << lines[2].toStdString();
+  EXPECT_EQ(score[0], u"score"_s);
+  bool number = false;
+  const int sentence = score[1].toInt(&number);
+  EXPECT_TRUE(number && sentence >= 0 && sentence <= 100) << lines[2].toStdString();
+  QStringList judged;
+  const QStringList words{u"how"_s, u"are"_s, u"you"_s};
+  for (int k = 0; k < 3; ++k) {
+    const QStringList fields = lines[3 + k].split(u'\t');
+    ASSERT_EQ(fields.size(), 4) << lines[3 + k].toStdString();
+    EXPECT_EQ(fields[0], u"word"_s);
+    EXPECT_EQ(fields[1], words[k]);
+    const int wordScore = fields[2].toInt(&number);
+    EXPECT_TRUE(number && wordScore >= 0 && wordScore <= 100) << lines[3 + k].toStdString();
+    judged.append(fields[3]);
+  }
+  EXPECT_EQ(u"heard\t"_s + judged.join(u' '), lines[1]) << "the words' phonemes, marks and all";
+}
+
+// Nothing said, or nothing of what was offered: no judgement, no failure.
+TEST(QmtoolSpeechTest, ScoreOfNothingHeardIsUnscored) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString wav = dir.filePath(u"quiet.wav"_s);
+  QFile file(wav);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const QByteArray quiet(2 * 16000 * 2, '\0');
+  file.write(WavHeader(16000, 1, quint32(quiet.size())));
+  file.write(quiet);
+  file.close();
+  const ToolRun run = Speech({u"score"_s, u"--wav"_s, wav, u"hello"_s});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, u"expected\thh ah l ow\nheard\t\nscore\t0\t(unscored)\n"_s) << run.err.toStdString();
 }
 
 TEST(QmtoolSpeechTest, FailuresSayWhy) {

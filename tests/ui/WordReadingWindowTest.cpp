@@ -1,6 +1,7 @@
 // Word reading in the real window on an X server, end to end: the real
 // recogniser hears an espeak-ng recording of the word through the file
-// input and the score appears on the page; pressing 朗读 again leaves no
+// input and judges it; the score and the word's sounds appear on the page,
+// and the page's 示范 plays the word; pressing 朗读 again leaves no
 // recogniser behind. The status line's listening pane speaks only while the
 // practice runs.
 
@@ -10,13 +11,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
 
 #include "WindowFixture.h"
 #include "app/CommandRouter.h"
 #include "frame/FrameStatusBar.h"
+#include "frame/FrameController.h"
 #include "lexicon/PlaylistPage.h"
+#include "platform/MediaPlayer.h"
 #include "study/WordPracticePage.h"
 #include "study/WordReadingPractice.h"
 
@@ -71,9 +76,18 @@ TEST_F(WordReadingWindowTest, TheReadWordIsScoredOnThePage) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return results->toPlainText().contains(u"Scores : "_s); },
                               3 * kRealComponentWaitMs))
       << results->toPlainText().toStdString();
-  const QString line = results->toPlainText().section(u'\n', 0, 0);
-  EXPECT_TRUE(line.endsWith(u"分"_s)) << line.toStdString();
-  EXPECT_GT(app_.processes.runningCount(), 0);
+  const QString text = results->toPlainText();
+  EXPECT_TRUE(QRegularExpression(u"^Scores : \\d+分\ncat \\d+分 \\[k ae t\\]\n"_s).match(text).hasMatch())
+      << text.toStdString();
+  EXPECT_EQ(app_.processes.runningCount(), 1) << "one recogniser hears and judges";
+
+  QPushButton* model = window_->wordPracticePage().modelButton();
+  ASSERT_TRUE(model->isVisible());
+  QTest::mouseClick(model, Qt::LeftButton);
+  MediaPlayer* player = window_->controller().players.pronunciation;
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player->IsPlaying() || player->HasEnded(); }, kRealComponentWaitMs))
+      << "示范 says the word";
 
   ASSERT_TRUE(window_->router().run(kCmdWordReading));
   EXPECT_EQ(app_.practiceMode, 0);

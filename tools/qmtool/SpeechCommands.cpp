@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,7 +17,9 @@
 #include "platform/TimerHost.h"
 #include "recognition/Evaluation.h"
 #include "recognition/ListeningCycle.h"
+#include "recognition/RecognizerOutput.h"
 #include "recognition/Recognizers.h"
+#include "recognition/SpokenJudgement.h"
 #include "recognition/TargetText.h"
 #include "recognition/VocabularyWriter.h"
 
@@ -30,8 +31,11 @@ using namespace Qt::StringLiterals;
 // The word games' timers; nothing else runs in this process.
 constexpr int kReadyTimer = 66;
 constexpr int kPollTimer = 67;
-// How long the recogniser may take beyond the recording itself.
+// How long the recogniser may take for a recording: it decodes faster than
+// the sound would play, but a loaded machine and the judgement's second pass
+// may slow it down.
 constexpr int kGraceMs = 15000;
+constexpr double kRealTimeShare = 2.0;
 
 int BadUsage(const QString& message) {
   Err() << "qmtool: " << message << "\n"
@@ -49,14 +53,13 @@ int Fail(const QString& message) {
 
 // What one listening produced.
 struct Listening {
-  QString attempt;         // the vocabulary output of the hit; empty without one
-  QString phonemeOutput;   // what the pronunciation listener printed
-  QString failure;         // why the recogniser gave nothing
+  QString attempt;  // the vocabulary output of the hit; empty without one
+  QString failure;  // why the recogniser gave nothing, when it failed
 };
 
 // The program's pieces over a private copy of the recogniser's files: the
-// program folder's recogniser, model and phoneme dictionary, the vocabulary
-// written into a scratch folder so that a running program's files stay.
+// program folder's recogniser and model, the vocabulary written into a
+// scratch folder so that a running program's files stay.
 class SpeechSession {
  public:
   SpeechSession(const QString& dataDir, const QString& scratch) {
@@ -65,9 +68,10 @@ class SpeechSession {
     files_.languageModel = scratch + u"/qmsoft.lm"_s;
     files_.dictionary = scratch + u"/qmsoft.dict"_s;
     files_.grammar = scratch + u"/JsgfFile.data"_s;
+    files_.words = scratch + u"/qmsoft.words"_s;
     lexicon_ = std::make_unique<Lexicon>(app_);
     writer_ = std::make_unique<VocabularyWriter>(
-        VocabularyWriter::Files{files_.languageModel, files_.dictionary, files_.grammar},
+        VocabularyWriter::Files{files_.languageModel, files_.dictionary, files_.grammar, files_.words},
         [this](const QString& word) { return lexicon_->LookupPhonemes(word); });
   }
 
@@ -83,30 +87,26 @@ class SpeechSession {
     Err().flush();
   }
 
-  // Listens to the recording until a hit, or until nothing usable came after
-  // the recording ended, or the recogniser stopped.
+  // The recording decoded as fast as the recogniser can, through the
+  // program's listening cycle, until a hit or until the recogniser has
+  // heard the whole recording and ended. What it refused, or a recording
+  // with nothing in it, is no failure: the result has no attempt then.
   Listening Listen(const QString& wav, double seconds, ListeningCycle::Options options,
                    const std::function<void()>& writeVocabulary) {
-    qputenv("QM_AUDIO_INPUT", (u"file:"_s + QFileInfo(wav).absoluteFilePath()).toUtf8());
-    Recognizers recognizers(app_.processes, files_);
+    RecognizerFiles files = files_;
+    files.inputFile = QFileInfo(wav).absoluteFilePath();
+    Recognizers recognizers(app_.processes, files);
     Listening result;
     bool done = false;
-    QElapsedTimer sinceStart;
     ListeningCycle::Handlers handlers;
     handlers.attempt = [&](const QString& output) {
       result.attempt = output;
       done = true;
     };
-    // Quiet before the speech is no answer yet; after the recording it is.
-    handlers.unusable = [&] {
-      if (sinceStart.isValid() && sinceStart.elapsed() > qint64(seconds * 1000)) done = true;
-    };
     handlers.recognizerStopped = [&] {
-      result.failure = recognizers.VocabularyOutput.text().trimmed();
+      const QString output = recognizers.VocabularyOutput.text().trimmed();
+      if (output.contains(QLatin1StringView(kErrorMarker))) result.failure = output;
       done = true;
-    };
-    handlers.setListeningState = [&](bool on) {
-      if (on) sinceStart.start();
     };
     ListeningCycle* cycle = nullptr;
     QtTimerHost timers([&](int id) { cycle->OnTimer(id); });
@@ -114,10 +114,9 @@ class SpeechSession {
                              std::move(handlers));
     cycle = &listening;
     listening.Prepare(writeVocabulary);
-    QDeadlineTimer deadline(qint64(seconds * 1000) + kGraceMs);
+    QDeadlineTimer deadline(qint64(seconds * 1000 * kRealTimeShare) + kGraceMs);
     while (!done && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     listening.Stop();
-    result.phonemeOutput = recognizers.PhonemeOutput.text();
     if (!done) result.failure = u"no answer from the recogniser in time"_s;
     recognizers.StopRecognizers();
     return result;
@@ -161,20 +160,39 @@ int Match(SpeechSession& session, const QString& wav, double seconds, const QStr
   return 0;
 }
 
+// A phone as the judgement gives it: "*r" when it was said wrong.
+QString MarkedPhone(const JudgedPhone& phone) { return phone.wrong ? u"*"_s + phone.text : phone.text; }
+
+// The target offered alone, as the reading practices offer it (numbers read
+// as words), judged by the recogniser. Printed: the target's phones, the
+// phones judged (the wrong ones marked "*"), the sentence score and one
+// line per word.
 int Score(SpeechSession& session, const QString& wav, double seconds, const QString& target) {
   VocabularyWriter& writer = session.writer();
   session.WarnUnpronounceable({target});
-  if (!writer.WritePhonemeGrammar(target)) return Fail(u"cannot write the phoneme grammar"_s);
-  writer.SetSingleTarget(target);
+  writer.SentenceList = {target.trimmed()};
   writer.SentenceIndex = 0;
   const Listening heard = session.Listen(wav, seconds, {.scorePronunciation = true, .wordReading = true},
                                          [&writer] { writer.WriteSentenceVocabulary(); });
   if (heard.attempt.isEmpty() && !heard.failure.isEmpty()) return Fail(u"the recogniser gave no answer: "_s + heard.failure);
-  const QStringList phonemes = ParsePhonemeOutput(heard.phonemeOutput);
-  const QString score = ScorePronunciation(writer.ExpectedPhonemes, phonemes);
-  Out() << "expected\t" << writer.ExpectedPhonemes.join(u' ') << '\n'
-        << "heard\t" << phonemes.join(u' ') << '\n'
-        << "score\t" << score << (score == u"0"_s ? u"\t(unscored)"_s : QString()) << '\n';
+  QStringList expected;
+  for (const QString& word : SplitWords(writer.VocabularyList.value(0)))
+    if (!word.isEmpty()) expected.append(writer.LookUpPronunciation(word).simplified().toLower());
+  const SpokenJudgement judgement = ParseSpokenJudgement(ParseRecognizerOutput(heard.attempt));
+  QStringList phones;
+  for (const JudgedWord& word : judgement.words)
+    for (const JudgedPhone& phone : word.phones) phones.append(MarkedPhone(phone));
+  Out() << "expected\t" << expected.join(u' ').simplified() << '\n' << "heard\t" << phones.join(u' ') << '\n';
+  if (!judgement.score) {
+    Out() << "score\t0\t(unscored)\n";
+  } else {
+    Out() << "score\t" << *judgement.score << '\n';
+    for (const JudgedWord& word : judgement.words) {
+      QStringList marked;
+      for (const JudgedPhone& phone : word.phones) marked.append(MarkedPhone(phone));
+      Out() << "word\t" << word.text << '\t' << word.score << '\t' << marked.join(u' ') << '\n';
+    }
+  }
   Out().flush();
   return 0;
 }

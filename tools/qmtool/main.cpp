@@ -97,7 +97,8 @@ const char kUsage[] =
     "       qmtool [--data-dir DIR] speech match --wav FILE TARGET...\n"
     "              (prints INDEX<TAB>TARGET of the target heard, or -1)\n"
     "       qmtool [--data-dir DIR] speech score --wav FILE TARGET\n"
-    "              (prints the expected and heard phonemes and the score)\n"
+    "              (prints the expected and the judged phonemes, the score, then WORD<TAB>SCORE<TAB>PHONES\n"
+    "               per word, a wrong phoneme marked *; score 0 (unscored) when nothing was heard)\n"
     "       qmtool [--data-dir DIR] test generate --word-list FILE OUTDIR [--types 1,2,...]\n"
     "              (writes the question and answer pages; prints NUMBER<TAB>TYPE<TAB>WORD<TAB>CORRECT)\n";
 
