@@ -28,7 +28,9 @@
 // searches the judgement's settings on the tuning half.
 //
 // Usage: real_speech_bench [--half check|tune] [--offline] [--tune] [--limit N]
-//                          [--corpus DIR] [--verbose]
+//                          [--shard K/N] [--corpus DIR] [--verbose]
+// (--shard K/N takes every Nth recording from the Kth, so that N runs share
+// the machine's cores; their figures are then read together.)
 
 #include <QCoreApplication>
 #include <QDir>
@@ -216,6 +218,7 @@ struct WordHeard {
   int score = 0;
   std::vector<std::pair<QString, bool>> phones;  // phone, marked wrong
   std::vector<double> goodness;                  // offline only
+  std::vector<double> margin;                    // offline only
 };
 
 struct Heard {
@@ -224,6 +227,7 @@ struct Heard {
   std::vector<WordHeard> words;
   double decodeMs = 0.0;
   double confidence = 0.0;  // offline only
+  double margin = 0.0;      // offline only
   QString line;
 };
 
@@ -281,6 +285,7 @@ class Hearer {
       if (first) {
         line = QString::fromStdString(first->line);
         heard.confidence = first->confidence;
+        heard.margin = first->margin;
         if (first->judgement) {
           heard.score = first->judgement->score;
           for (const qmasr::WordJudgement& w : first->judgement->words) {
@@ -288,6 +293,7 @@ class Hearer {
             for (const qmasr::PhoneJudgement& p : w.phones) {
               word.phones.emplace_back(QString::fromStdString(p.phone), p.wrong);
               word.goodness.push_back(w.skipped ? -99.0 : p.goodness);
+              word.margin.push_back(w.skipped ? -99.0 : p.margin);
             }
             heard.words.push_back(std::move(word));
           }
@@ -427,6 +433,7 @@ struct Tally {
   int truePositive = 0, falsePositive = 0, falseNegative = 0;
   std::vector<double> decodeMs;
   int refusedOwn = 0;
+  int refusedAmong = 0;  // among ten: nothing taken (the rest of the misses took another sentence)
 };
 
 QString Percent(int part, int whole) { return whole > 0 ? QString::number(100.0 * part / whole, 'f', 1) + u" %"_s : u"—"_s; }
@@ -447,7 +454,8 @@ void Print(const char* group, const Tally& t) {
   std::printf("  (d) wrong phones P / R / F1         qmasr %.2f / %.2f / %.2f    plain —\n", precision, recall, f1);
   std::printf("  (e) not offered, wrongly accepted   qmasr %-8s plain %s\n", qPrintable(Percent(t.accepted, t.foreign)),
               qPrintable(Percent(t.plainAccepted, t.foreign)));
-  std::printf("      own sentence alone refused      qmasr %s\n", qPrintable(Percent(t.refusedOwn, t.offered)));
+  std::printf("      own sentence alone refused      qmasr %s; among ten, refused %s\n",
+              qPrintable(Percent(t.refusedOwn, t.offered)), qPrintable(Percent(t.refusedAmong, t.offered)));
   std::printf("  (f) decoding after the end of speech: median %.0f ms, 90th %.0f ms (plus the decoder's wait of 300 ms)\n",
               at(0.5), at(0.9));
 }
@@ -486,6 +494,7 @@ int main(int argc, char** argv) {
   QString corpus = QDir::cleanPath(QStringLiteral(QM_SOURCE_DIR) + u"/../shared/speech/speechocean762-dev"_s);
   bool offline = false, tune = false, verbose = false;
   int limit = 1 << 30;
+  int shard = 0, shards = 1;  // --shard K/N: every Nth recording of the half, from the Kth
   while (!args.isEmpty()) {
     const QString arg = args.takeFirst();
     if (arg == u"--half"_s && !args.isEmpty()) half = args.takeFirst();
@@ -494,6 +503,11 @@ int main(int argc, char** argv) {
     else if (arg == u"--offline"_s) offline = true;
     else if (arg == u"--tune"_s) tune = offline = true, half = u"tune"_s;
     else if (arg == u"--verbose"_s) verbose = true;
+    else if (arg == u"--shard"_s && !args.isEmpty()) {
+      const QStringList parts = args.takeFirst().split(u'/');
+      shard = parts.value(0).toInt();
+      shards = std::max(1, parts.value(1).toInt());
+    }
     else {
       std::fprintf(stderr, "usage: real_speech_bench [--half check|tune] [--offline] [--tune] [--limit N] [--corpus DIR] [--verbose]\n");
       return 2;
@@ -511,15 +525,19 @@ int main(int argc, char** argv) {
   qmasr::Tuning tuning;
   if (tune) tuning.refuseBelow = -1e9;  // every confidence is seen
   Hearer hearer(pronunciations, qmasr, offline, tuning);
+  // The decoding time is measured in this process, with qmasr's own decoder.
+  Hearer timer(pronunciations, qmasr, true, tuning);
   PlainEngine plain;
 
   std::printf("real speech bench: %s half, %s\n", qPrintable(half), offline ? "qmasr's decoder in this process" : "the real qmasr");
   Tally children, adults;
   std::mt19937 random(762);
-  int done = 0;
+  int done = 0, seen = 0;
   for (const Utterance& u : all) {
     if (u.checks() != (half == u"check"_s) || done >= limit) continue;
+    if (seen++ % shards != shard) continue;
     ++done;
+    std::mt19937 random(u.id.toUInt());  // the same offers whatever else runs
     Tally& tally = u.child() ? children : adults;
     const std::vector<qint16> sound = Hearer::Sound(u.wav);
     // (a) among ten, in random order.
@@ -529,13 +547,19 @@ int main(int argc, char** argv) {
     const Heard among = hearer.Hear(u.wav, offered, false);
     ++tally.offered;
     tally.right += among.index == own ? 1 : 0;
+    tally.refusedAmong += among.index < 0 ? 1 : 0;
     tally.plainRight += plain.Hear(sound, offered) == own ? 1 : 0;
     // (e) ten others.
     const QStringList others = OtherTexts(all, u.text, kOffered, random);
     ++tally.foreign;
-    const Heard foreign = hearer.Hear(u.wav, others, false);
+    const Heard foreign = hearer.Hear(u.wav, others, tune);
     tally.accepted += foreign.index >= 0 ? 1 : 0;
-    if (tune) std::printf("F\t%s\t%f\n", qPrintable(u.id), foreign.confidence);
+    if (tune) {
+      int lowWords = 0;
+      for (const WordHeard& word : foreign.words) lowWords += word.score < 20 ? 1 : 0;
+      std::printf("F\t%s\t%f\t%d\t%d\t%d\t%f\t%s\n", qPrintable(u.id), foreign.confidence, foreign.score.value_or(-1), lowWords,
+                  int(foreign.words.size()), foreign.margin, u.child() ? "child" : "adult");
+    }
     tally.plainAccepted += plain.Hear(sound, others) >= 0 ? 1 : 0;
     // (b)–(d) the sentence alone, judged.
     const Heard judged = hearer.Hear(u.wav, {u.text}, true);
@@ -545,7 +569,7 @@ int main(int argc, char** argv) {
     tally.sentenceOurs.push_back(judged.score.value_or(0));
     tally.sentencePlain.push_back(plainPerFrame);
     tally.sentenceTruth.push_back(u.accuracy);
-    tally.decodeMs.push_back(judged.decodeMs);
+    tally.decodeMs.push_back(offline ? judged.decodeMs : timer.Hear(u.wav, {u.text}, true).decodeMs);
     for (size_t k = 0; k < u.words.size(); ++k) {
       const WordHeard* word = k < judged.words.size() ? &judged.words[k] : nullptr;
       tally.wordOurs.push_back(word ? word->score : 0);
@@ -564,12 +588,18 @@ int main(int argc, char** argv) {
       static QFile dump(qEnvironmentVariable("QM_TUNE_DUMP", u"/tmp/tune.tsv"_s));
       if (!dump.isOpen()) dump.open(QIODevice::WriteOnly);
       QTextStream out(&dump);
-      out << "S\t" << u.id << '\t' << u.accuracy << '\t' << judged.confidence << '\t' << among.confidence << '\t' << (among.index == own) << '\n';
+      int lowWords = 0;
+      for (const WordHeard& word : judged.words) lowWords += word.score < 20 ? 1 : 0;
+      out << "S\t" << u.id << '\t' << u.accuracy << '\t' << judged.confidence << '\t' << among.confidence << '\t'
+          << (among.index == own) << '\t' << judged.score.value_or(-1) << '\t' << lowWords << '\t' << judged.words.size()
+          << '\t' << (u.child() ? "child" : "adult") << '\t' << judged.margin << '\n';
       for (size_t k = 0; k < u.words.size() && k < judged.words.size(); ++k) {
         const WordHeard& word = judged.words[k];
         out << "W\t" << u.id << '\t' << u.words[k].accuracy;
         const std::vector<std::optional<bool>> marks = AlignMarks(word.phones, u.words[k].phones);
-        for (size_t p = 0; p < word.goodness.size(); ++p) out << '\t' << word.goodness[p] << ':' << (p < marks.size() && marks[p] ? (*marks[p] ? 1 : 0) : -1);
+        for (size_t p = 0; p < word.goodness.size(); ++p)
+          out << '\t' << word.goodness[p] << ':' << (p < marks.size() && marks[p] ? (*marks[p] ? 1 : 0) : -1) << ':'
+              << word.margin[p];
         out << '\n';
       }
       out.flush();

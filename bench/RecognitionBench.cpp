@@ -4,19 +4,20 @@
 //    ten core words, qmasr on the language model and dictionary, the first
 //    entry of its hypothesis matched to the targets (goal: 95 % or more);
 //  - the pronunciation score of the right word and of a wrong one (another
-//    target's recording) on the target's phoneme grammar (goals: a mean of
-//    75 or more, and 50 or less); an attempt without a phoneme line is 0;
+//    target's recording), the target offered alone with its words, as word
+//    reading offers it (goals: a mean of 75 or more, and 50 or less); an
+//    attempt the recogniser refuses or does not judge is 0;
 //  - the latency from the end of speech to the line that judges it (goal,
 //    with the program's 100 ms poll on top: under 300 ms), and the time from
 //    qmasr's start to its "listening" line (goal: under 1 s).
 // Many recordings go into one input file with silence between them, so one
 // qmasr judges many utterances; the file input plays them in real time.
-// The vocabulary runs go one at a time (they give the latency), the phoneme
+// The vocabulary runs go one at a time (they give the latency), the judged
 // runs several at once. A full run takes about ten minutes.
 //
 // Usage: recognition_bench [--words N] [--parallel P] [--verbose] [--qmasr PATH] [--offline]
 //   --words N     core words used (default 100; 30 makes a quick run), a multiple of 10
-//   --parallel P  phoneme runs at once (default 3)
+//   --parallel P  judged runs at once (default 3)
 //   --verbose     every misheard word, and scores under 60 (right) or over 50 (wrong)
 //   --qmasr PATH  another build of the recogniser (default: this build's)
 //   --offline     each recording handed to qmasr's decoder directly, as the
@@ -51,6 +52,7 @@
 #include "platform/ProcessRegistry.h"
 #include "recognition/Evaluation.h"
 #include "recognition/RecognizerOutput.h"
+#include "recognition/SpokenJudgement.h"
 #include "recognition/Recognizers.h"
 #include "recognition/VocabularyWriter.h"
 
@@ -103,7 +105,7 @@ std::optional<Speech> Record(const QString& cache, const Voice& voice, const QSt
 // One qmasr run over an input file of several recordings.
 struct Run {
   RecognizerFiles files;  // its own language model, dictionary or grammar
-  bool phonemes = false;
+  bool judged = false;  // the target offered alone, its pronunciation judged
   QString input;
   std::vector<const Speech*> speeches;  // what the input holds
   std::vector<double> speechStarts;  // seconds into the input
@@ -136,28 +138,25 @@ bool WriteInput(const QString& path, const std::vector<const Speech*>& speeches,
 // its output taken every few milliseconds and time-stamped line by line.
 class RunningRecognizer {
  public:
-  explicit RunningRecognizer(Run& run) : run_(run), phonemes_(run.phonemes) {
+  explicit RunningRecognizer(Run& run) : run_(run), judged_(run.judged) {
     qputenv("QM_AUDIO_INPUT", ("file:" + run.input).toUtf8());  // inherited by the child
     recognizers_ = std::make_unique<Recognizers>(registry_, run.files);
     clock_.start();
-    if (phonemes_)
-      recognizers_->StartPhonemeRecognizer();
-    else
-      recognizers_->StartRecognizer();
+    recognizers_->StartRecognizer(judged_);
     run_.lines.assign(run_.speechEnds.size(), QString());
     run_.latencies.assign(run_.speechEnds.size(), -1);
   }
 
   // False once the run is over.
   bool Poll() {
-    RecognizerOutput& output = phonemes_ ? recognizers_->PhonemeOutput : recognizers_->VocabularyOutput;
+    RecognizerOutput& output = recognizers_->VocabularyOutput;
     pending_ += output.take();
     const double now = clock_.nsecsElapsed() / 1e9;
     for (qsizetype end = pending_.indexOf(u'\n'); end >= 0; end = pending_.indexOf(u'\n')) {
       Take(pending_.left(end).trimmed(), now);
       pending_.remove(0, end + 1);
     }
-    const bool listening = phonemes_ ? recognizers_->PhonemeListening() : recognizers_->VocabularyListening();
+    const bool listening = recognizers_->VocabularyListening();
     if (listening_ < 0 && now > 20) run_.failed = true;  // never started listening
     if (listening_ >= 0 && now - listening_ > run_.speechEnds.back() + kGapSeconds + 0.5) return Stop();
     if (!listening && now > 1) {
@@ -201,7 +200,7 @@ class RunningRecognizer {
   ProcessRegistry registry_;
   std::unique_ptr<Recognizers> recognizers_;
   QElapsedTimer clock_;
-  bool phonemes_;
+  bool judged_;
   double listening_ = -1;
   QString pending_;
 };
@@ -232,10 +231,8 @@ std::vector<double> DecodeAll(std::vector<Run>& runs) {
       std::fprintf(stderr, "qmasr: %s\n", error.c_str());
       run.failed = true;
     });
-    const bool grammar = run.phonemes;
-    if (!decoder.Load({local(run.files.modelFolder), local(grammar ? run.files.phonemeDictionary : run.files.dictionary),
-                       grammar ? std::string() : local(run.files.languageModel),
-                       grammar ? local(run.files.grammar) : std::string()}) ||
+    if (!decoder.Load({local(run.files.modelFolder), local(run.files.dictionary), local(run.files.languageModel), {},
+                       run.judged ? local(run.files.words) : std::string()}) ||
         !decoder.Start()) {
       run.failed = true;
       continue;
@@ -437,12 +434,17 @@ int main(int argc, char** argv) {
     const QString tools = scratch.filePath(u"phonemes%1"_s.arg(w));
     QDir().mkpath(tools);
     VocabularyWriter writer({tools + u"/qmsoft.lm"_s, tools + u"/qmsoft.dict"_s, tools + u"/JsgfFile.data"_s}, lookUp);
-    if (!writer.WritePhonemeGrammar(words[w])) return 1;
-    expected[w] = writer.ExpectedPhonemes;
+    VocabularyWriter judged({tools + u"/qmsoft.lm"_s, tools + u"/qmsoft.dict"_s, tools + u"/JsgfFile.data"_s,
+                             tools + u"/qmsoft.words"_s},
+                            lookUp);
+    if (!judged.WriteWordVocabulary({words[w]})) return 1;
+    expected[w] = QStringList{lookUp(words[w]).toLower()};
     Run& run = phonemeRuns[w];
     run.files = files;
-    run.files.grammar = tools + u"/JsgfFile.data"_s;
-    run.phonemes = true;
+    run.files.languageModel = tools + u"/qmsoft.lm"_s;
+    run.files.dictionary = tools + u"/qmsoft.dict"_s;
+    run.files.words = tools + u"/qmsoft.words"_s;
+    run.judged = true;
     std::vector<const Speech*> speeches;
     for (int v = 0; v < kVoiceCount; ++v) speeches.push_back(&speech[v][w]);
     speeches.push_back(&speech[w % kVoiceCount][(w + wordCount / 2) % wordCount]);
@@ -467,9 +469,10 @@ int main(int argc, char** argv) {
     starts.push_back(run.startToListening);
     for (size_t n = 0; n < run.lines.size(); ++n) {
       const QString& line = run.lines[n];
-      const bool phonemeLine = line.startsWith(u"sil"_s);
+      const std::optional<int> judged = ParseSpokenJudgement(line).score;
+      const bool phonemeLine = judged.has_value();
       if (phonemeLine && run.latencies[n] >= 0) phonemeLatencies.push_back(run.latencies[n]);
-      const int score = phonemeLine ? ScorePronunciation(expected[w], ParsePhonemeOutput(line)).toInt() : 0;
+      const int score = judged.value_or(0);
       const bool isRight = n + 1 < run.lines.size();
       if (isRight && !phonemeLine) ++noPhonemeLine;
       (isRight ? rightScores : wrongScores).push_back(score);
@@ -479,10 +482,10 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("pronunciation score: right word mean %.1f (goal >= 75), wrong word mean %.1f (goal <= 50); "
-              "right words without a phoneme line %d/%d\n",
+              "right words refused or unjudged %d/%d\n",
               Mean(rightScores), Mean(wrongScores), noPhonemeLine, int(rightScores.size()));
   if (offline) return 0;
-  std::printf("end of speech to the phoneme line: median %.0f ms, p90 %.0f ms\n",
+  std::printf("end of speech to the judged line: median %.0f ms, p90 %.0f ms\n",
               1000 * Percentile(phonemeLatencies, 0.5), 1000 * Percentile(phonemeLatencies, 0.9));
   std::printf("qmasr start to listening: median %.0f ms, max %.0f ms (goal < 1000 ms, %d starts)\n",
               1000 * Percentile(starts, 0.5), 1000 * Percentile(starts, 1.0), int(starts.size()));

@@ -145,6 +145,28 @@ TEST(QmasrJudgementTest, ASkippedWordScoresZeroWithEveryPhoneWrong) {
   EXPECT_EQ(FormatJudgement(judgement), "63 | the 100 dh ah | cat 0 *k *ae *t | sat 100 s ae t");
 }
 
+TEST(QmasrJudgementTest, APhonesMarginIsTakenOverTheCompetitorsFramesInProportion) {
+  // "cat" aligned on frames 10–39; the competitor heard G on 10–24 and
+  // AE on 25–39, so K's frames are two thirds of G's.
+  const std::vector<Segment> competitor{{"<sil>", 0, 9, -50.0}, {"G", 10, 24, -30.0}, {"AE", 25, 39, -60.0}};
+  const Judgement judgement = JudgeAlignment(
+      {{"cat", {"K", "AE", "T"}}}, Aligned({{"K", 10, 19, -50.0}, {"AE", 20, 29, -40.0}, {"T", 30, 39, -20.0}}), 0.1, {},
+      competitor);
+  ASSERT_EQ(judgement.words.size(), 1u);
+  const std::vector<PhoneJudgement>& phones = judgement.words[0].phones;
+  EXPECT_NEAR(phones[0].margin, (-50.0 - (-20.0)) * 0.1 / 10, 1e-9) << "G fits K's frames better";
+  EXPECT_NEAR(phones[1].margin, (-40.0 - (-10.0 - 20.0)) * 0.1 / 10, 1e-9);
+  EXPECT_NEAR(phones[2].margin, (-20.0 - (-40.0)) * 0.1 / 10, 1e-9);
+  EXPECT_EQ(JudgeAlignment({{"cat", {"K", "AE", "T"}}}, Aligned({{"K", 10, 19, -50.0}, {"AE", 20, 29, -40.0},
+                                                                 {"T", 30, 39, -20.0}}),
+                           0.1)
+                .words[0]
+                .phones[0]
+                .margin,
+            0.0)
+      << "no competitor, no margin";
+}
+
 TEST(QmasrJudgementTest, AnAlignmentOfOtherPhonesSkipsTheWord) {
   const Judgement judgement = JudgeAlignment({{"cat", {"K", "AE", "T"}}}, Aligned({{"K", 10, 19, 0.0}}), 0.1);
   ASSERT_EQ(judgement.words.size(), 1u);

@@ -50,6 +50,10 @@ void DecoderLog(void*, err_lvl_t level, const char* format, ...) {
 
 bool IsSilence(const std::string& word) { return word == "sil" || word == "SIL"; }
 
+// Each sound of the competitor may be any phone, the expected one no
+// likelier than another, and may be left out only rarely.
+constexpr PhonemeWeights kCompetitorWeights{1.0, 1.0, 0.001};
+
 }  // namespace
 
 Decoder::Decoder(std::function<void(const std::string&)> reportError) : reportError_(std::move(reportError)) {
@@ -292,23 +296,53 @@ Hearing Decoder::Hear(std::vector<qint16> utterance) {
       if (first < 0) first = segment.first;
       last = segment.last;
     }
+    const std::vector<ExpectedWord> words = WordsOf(hearing.entry);
+    // The competitor: the same number of sounds in the same places, each
+    // free to be any phone, decoded as the alignment is (so that the two
+    // are scored alike, context and all).
+    std::vector<PhonemePosition> positions;
+    for (const ExpectedWord& word : words)
+      for (const std::string& phone : word.phones) positions.push_back({phone});
+    const float lw = float(cmd_ln_float_r(ps_get_config(decoder), "-lw"));
+    std::vector<Segment> free;
+    ps_set_search(decoder, warped_[best].decoding.c_str());  // the searches replaced are never the current one
+    if (!positions.empty()) {
+      fsg_model_t* competitor = BuildPhonemeGrammar(positions, ModelPhones(), kCompetitorWeights,
+                                                    ps_get_logmath(decoder), lw);
+      const std::string name = fsg_model_name(competitor);
+      if (ps_set_fsg(decoder, name.c_str(), competitor) == 0) free = SegmentsOf(decoder, name, utterance);
+      fsg_model_free(competitor);
+      // Its scores carry the cost of choosing among many phones: the
+      // phones it chose are aligned again as a plain sequence, scored as
+      // the expected ones are.
+      std::vector<std::string> chosen;
+      for (const Segment& segment : free)
+        if (segment.word.rfind("<", 0) != 0 && segment.word.rfind("[", 0) != 0) chosen.push_back(segment.word);
+      free.clear();
+      if (!chosen.empty()) {
+        ps_set_search(decoder, warped_[best].decoding.c_str());
+        fsg_model_t* plain = BuildAlignmentGrammar({chosen}, 1e-6, ps_get_logmath(decoder), lw);
+        const std::string plainName = fsg_model_name(plain);
+        if (ps_set_fsg(decoder, plainName.c_str(), plain) == 0) free = SegmentsOf(decoder, plainName, utterance);
+        fsg_model_free(plain);
+      }
+    }
     if (first >= 0 && last >= first) {
       hearing.confidence = entryScore * logBase_ / double(last - first + 1);
-      hearing.refused = hearing.confidence < tuning_.refuseBelow;
+      if (!free.empty()) hearing.margin = (entryScore - SpanScore(free, first, last)) * logBase_ / double(last - first + 1);
+      hearing.refused = hearing.confidence + hearing.margin < tuning_.refuseBelow;
     }
     if (hearing.refused) {
       hearing.line.clear();
-    } else if (!entryWords_.empty() && !hearing.entry.empty()) {
-      const std::vector<ExpectedWord> words = WordsOf(hearing.entry);
+    } else if (!entryWords_.empty() && !words.empty()) {
       std::vector<std::vector<std::string>> phones;
       for (const ExpectedWord& word : words) phones.push_back(word.phones);
-      fsg_model_t* alignment = BuildAlignmentGrammar(phones, tuning_.skipProbability, ps_get_logmath(decoder),
-                                                     float(cmd_ln_float_r(ps_get_config(decoder), "-lw")));
+      fsg_model_t* alignment = BuildAlignmentGrammar(phones, tuning_.skipProbability, ps_get_logmath(decoder), lw);
       const std::string name = fsg_model_name(alignment);
-      ps_set_search(decoder, warped_[best].decoding.c_str());  // the one replaced is never the current one
+      ps_set_search(decoder, warped_[best].decoding.c_str());
       if (ps_set_fsg(decoder, name.c_str(), alignment) == 0) {
         const std::vector<Segment> aligned = SegmentsOf(decoder, name, utterance);
-        hearing.judgement = JudgeAlignment(words, aligned, logBase_, tuning_.scale);
+        hearing.judgement = JudgeAlignment(words, aligned, logBase_, tuning_.scale, free);
         hearing.line += " | " + FormatJudgement(*hearing.judgement);
       }
       fsg_model_free(alignment);

@@ -18,12 +18,14 @@
 //    voice came from a longer vocal tract (a woman's, a child's: the model
 //    learnt from adults, most of them men), and the line heard most often
 //    wins; when all three differ, the one the decoder scored best;
-//  - with the vocabulary, silence and noise may be heard around the entry,
-//    and the entry's acoustic score per frame (counted, as the decoder does,
-//    from each frame's best state of any phone) says how well it explains
-//    its frames: an entry that explains them much worse than other sounds
-//    would (noise, a breath, a sentence that was not offered) is refused,
-//    so that nothing is judged that was not said;
+//  - with the vocabulary, silence and noise may be heard before the entry;
+//    how well the entry explains its frames is measured twice: by its
+//    acoustic score per frame (counted, as the decoder does, from each
+//    frame's best state of any phone) and against a competitor with as
+//    many sounds in the same places, each free to be any phone. An entry
+//    that explains its frames much worse (noise, a breath, a sentence that
+//    was not offered) is refused, so that nothing is judged that was not
+//    said;
 //  - with the words of the entries, the entry's phones are aligned to the
 //    utterance and each is judged (Judgement.h).
 // Single-threaded: the caller feeds it sound and takes the lines.
@@ -53,11 +55,12 @@ struct DecoderFiles {
 
 // Settings measured on recordings of learners (bench/RealSpeechBench.cpp).
 struct Tuning {
-  // The entry's score per frame (natural log, from each frame's best
-  // state) under which it is refused: about one in twenty of the offered
-  // sentences read by learners falls under it, and four in five of the
-  // sentences that were not offered.
-  double refuseBelow = -3.5;
+  // The sum of the entry's score per frame and its margin over the
+  // competitor (natural log) under which it is refused: on the tuning half
+  // of the learners' recordings, one in twenty of the sentences that were
+  // not offered passes it, and one in eight of those that were is refused
+  // (most of them read poorly; the score alone refuses one in five).
+  double refuseBelow = -4.5;
   double skipProbability = 0.01;  // a whole word left out of the alignment
   GoodnessScale scale;
 };
@@ -67,6 +70,7 @@ struct Hearing {
   std::string line;         // the line to print; empty when nothing usable
   std::string entry;        // the vocabulary entry heard, before any refusal
   double confidence = 0.0;  // the entry's score per frame
+  double margin = 0.0;      // the same, less the competitor's over its frames
   bool refused = false;     // heard as an entry, but too unlike it
   std::optional<Judgement> judgement;  // with the words of the entries
 };

@@ -6,6 +6,17 @@
 
 namespace qmasr {
 
+double SpanScore(const std::vector<Segment>& phones, int first, int last) {
+  double total = 0.0;
+  for (const Segment& segment : phones) {
+    const int from = std::max(first, segment.first);
+    const int to = std::min(last, segment.last);
+    if (to < from || segment.frames() <= 0) continue;
+    total += segment.score * double(to - from + 1) / double(segment.frames());
+  }
+  return total;
+}
+
 namespace {
 
 bool IsRoom(const std::string& word) { return word == "<sil>" || word == "[NOISE]" || word == "<s>" || word == "</s>"; }
@@ -24,7 +35,7 @@ std::string Lower(std::string text) {
 }  // namespace
 
 Judgement JudgeAlignment(const std::vector<ExpectedWord>& expected, const std::vector<Segment>& alignment,
-                         double logUnit, const GoodnessScale& scale) {
+                         double logUnit, const GoodnessScale& scale, const std::vector<Segment>& competitor) {
   std::vector<Segment> heard;
   for (const Segment& segment : alignment)
     if (!IsRoom(segment.word)) heard.push_back(segment);
@@ -39,10 +50,12 @@ Judgement JudgeAlignment(const std::vector<ExpectedWord>& expected, const std::v
     for (size_t k = 0; present && k < word.phones.size(); ++k) present = heard[at + k].word == word.phones[k];
     int total = 0;
     for (size_t k = 0; k < word.phones.size(); ++k) {
-      PhoneJudgement phone{word.phones[k], 0.0, 0, true};
+      PhoneJudgement phone{.phone = word.phones[k], .wrong = true};
       if (present) {
         const Segment& segment = heard[at + k];
         phone.goodness = std::min(0.0, segment.score * logUnit / double(segment.frames()));
+        if (!competitor.empty())
+          phone.margin = (segment.score - SpanScore(competitor, segment.first, segment.last)) * logUnit / double(segment.frames());
         phone.score = ScoreOf(phone.goodness, scale);
         phone.wrong = phone.goodness < scale.wrong;
       }

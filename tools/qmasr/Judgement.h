@@ -4,9 +4,9 @@
 // expected phone. The decoder counts every frame's score from the best
 // state of any phone in that frame, so the phone's score per frame is its
 // goodness of pronunciation: near 0 when no other sound fits its frames
-// better, far below 0 when another sound was said. (A free loop of phones
-// as the competitor was measured too: the decoder's loop path fits worse
-// than the forced one, and its scores agreed less with teachers.)
+// better, far below 0 when another sound was said. Its margin over a
+// competitor (the best phones in the same places) was measured as the
+// score too, and agreed a little less with the teachers.
 // Pure arithmetic over the decoder's segments, so that it can be tested
 // without sound.
 
@@ -32,9 +32,14 @@ struct ExpectedWord {
   std::vector<std::string> phones;
 };
 
+// The phones' score over frames first..last: each segment contributes in
+// proportion to the frames it shares with them.
+double SpanScore(const std::vector<Segment>& phones, int first, int last);
+
 struct PhoneJudgement {
   std::string phone;
   double goodness = 0.0;  // per frame, in natural log units; ≤ 0 mostly
+  double margin = 0.0;    // per frame, against the competitor's phones over the same frames
   int score = 0;          // 0–100
   bool wrong = false;
 };
@@ -68,8 +73,9 @@ struct GoodnessScale {
 // silence and noise between words, skipped words absent); logUnit is the
 // natural log of one unit of the segments' scores. A word whose phones are
 // not all in the alignment, in order, is skipped.
+// The competitor's phones, when given, set each phone's margin.
 Judgement JudgeAlignment(const std::vector<ExpectedWord>& expected, const std::vector<Segment>& alignment,
-                         double logUnit, const GoodnessScale& scale = {});
+                         double logUnit, const GoodnessScale& scale = {}, const std::vector<Segment>& competitor = {});
 
 // "72 | how 80 hh aw | are 55 aa *r | you 0 *y *uw": the sentence score,
 // then each word with its score and its phones, lower case, a wrong one
