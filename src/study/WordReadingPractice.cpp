@@ -172,6 +172,9 @@ void WordReadingPractice::StartListening() {
   if (!demonstration_ || !sources_.playPronunciation) return;
   modelWord_ = word;
   sources_.playPronunciation(word, kAmerican);
+  // The model comes from the loudspeaker: the recogniser hears it too, and
+  // takes it for the pupil reading the word right.
+  modelEchoPolls_ = kModelEchoPolls;
   modelReady_ = false;
   timers_.start(kTimerModelReady, kModelArmMs);
   timers_.start(kTimerModelSecond, kPollMs);
@@ -180,7 +183,9 @@ void WordReadingPractice::StartListening() {
 void WordReadingPractice::ModelSecond() {
   if (PlayerPlaying() || !modelReady_) return;
   timers_.stop(kTimerModelSecond);
-  if (sources_.playPronunciation) sources_.playPronunciation(modelWord_, kBritish);
+  if (!sources_.playPronunciation) return;
+  sources_.playPronunciation(modelWord_, kBritish);
+  modelEchoPolls_ = kModelEchoPolls;
 }
 
 // The vocabulary holds the word alone, so a hit is the word: the recogniser

@@ -273,6 +273,18 @@ TEST_F(WordReadingPracticeTest, DemonstrationPlaysTheAmericanThenTheBritishModel
   player.state = 6;  // ended
   Advance(200);
   EXPECT_EQ(models, (QStringList{u"us:cat"_s, u"uk:cat"_s}));
+  // Both models come from the loudspeaker: the recogniser hearing them is
+  // not the pupil reading the word.
+  player.state = 3;  // the British recording plays
+  const QString heardModel = u"xxxxxcat | 95 | cat 95 k ae t\n"_s;
+  recognizers.VocabularyOutput.append(heardModel.toUtf8());
+  Advance(100);
+  player.state = 6;
+  for (int k = 0; k < WordReadingPractice::kModelEchoPolls; ++k) Refused();
+  EXPECT_EQ(view.results, u""_s) << "nothing the model said was judged";
+  EXPECT_EQ(practice->readingIndex(), 0);
+  Say(u"70 | cat 70 k *ae t"_s);
+  EXPECT_EQ(view.results, u"Scores : 70分\n"_s) << "the pupil is heard after it";
 }
 
 TEST_F(WordReadingPracticeTest, RefusalsLeaveNothingRunning) {
