@@ -15,7 +15,7 @@
 // The vocabulary runs go one at a time (they give the latency), the judged
 // runs several at once. A full run takes about ten minutes.
 //
-// Usage: recognition_bench [--words N] [--parallel P] [--verbose] [--qmasr PATH] [--offline]
+// Usage: recognition_bench [--words N] [--parallel P] [--verbose] [--qmasr PATH] [--offline] [--snr DB]
 //   --words N     core words used (default 100; 30 makes a quick run), a multiple of 10
 //   --parallel P  judged runs at once (default 3)
 //   --verbose     every misheard word, and scores under 60 (right) or over 50 (wrong)
@@ -24,6 +24,8 @@
 //                 recogniser hands it an utterance, in under a minute: for
 //                 tuning the decoder; it measures no latency, and the figures
 //                 of record are those of the real runs
+//   --snr DB      pink noise (a fan, a classroom) under everything the
+//                 recogniser hears, DB decibels below the speech
 // Recordings are cached in the temporary folder (qm-recognition-bench).
 
 #include <QCoreApplication>
@@ -36,9 +38,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "BuildSources.h"
@@ -118,6 +122,41 @@ struct Run {
   bool failed = false;
 };
 
+// The noise under the speech, when asked for: its level is set from the
+// speech's, snrDb decibels below it.
+std::optional<double> g_snrDb;
+
+double Rms(const std::vector<const Speech*>& speeches) {
+  double sum = 0;
+  size_t count = 0;
+  for (const Speech* speech : speeches)
+    for (qint16 sample : *speech) sum += double(sample) * sample, ++count;
+  return count ? std::sqrt(sum / double(count)) : 0.0;
+}
+
+// Pink noise (Voss–McCartney, sixteen rows) at the given RMS, added in place.
+void AddPinkNoise(std::vector<qint16>& samples, double rms, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  double rows[16] = {};
+  std::vector<double> noise(samples.size());
+  double power = 0;
+  for (size_t n = 0; n < noise.size(); ++n) {
+    rows[n == 0 ? 0 : __builtin_ctzll(n) % 16] = uniform(random);
+    double sum = 0;
+    for (double r : rows) sum += r;
+    noise[n] = sum;
+    power += sum * sum;
+  }
+  const double gain = power > 0 ? rms / std::sqrt(power / double(noise.size())) : 0.0;
+  for (size_t n = 0; n < samples.size(); ++n)
+    samples[n] = qint16(std::clamp(std::lround(samples[n] + gain * noise[n]), -32768L, 32767L));
+}
+
+void AddNoiseIfAsked(std::vector<qint16>& samples, const std::vector<const Speech*>& speeches, unsigned seed) {
+  if (g_snrDb) AddPinkNoise(samples, Rms(speeches) / std::pow(10.0, *g_snrDb / 20.0), seed);
+}
+
 bool WriteInput(const QString& path, const std::vector<const Speech*>& speeches, Run* run) {
   run->speeches = speeches;
   std::vector<qint16> samples(size_t(kLeadSeconds * kRate), 0);
@@ -127,6 +166,7 @@ bool WriteInput(const QString& path, const std::vector<const Speech*>& speeches,
     run->speechEnds.push_back(double(samples.size()) / kRate);
     samples.insert(samples.end(), size_t(kGapSeconds * kRate), 0);
   }
+  AddNoiseIfAsked(samples, speeches, unsigned(samples.size()));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.write(WavHeader(kRate, 1, quint32(samples.size() * 2)));
@@ -220,8 +260,6 @@ void RunAll(std::vector<Run>& runs, int parallel) {
 
 // Each recording decoded as qmasr decodes an utterance: with the half second
 // it keeps from before the speech was noticed and the quiet that ended it.
-// Each recording decoded as qmasr decodes an utterance: with the half second
-// it keeps from before the speech was noticed and the quiet that ended it.
 // Returns the decoding times in milliseconds.
 std::vector<double> DecodeAll(std::vector<Run>& runs) {
   std::vector<double> times;
@@ -242,6 +280,7 @@ std::vector<double> DecodeAll(std::vector<Run>& runs) {
       std::vector<qint16> utterance(kRate / 2, 0);
       utterance.insert(utterance.end(), speech->begin(), speech->end());
       utterance.insert(utterance.end(), size_t(kRate * 0.15), 0);
+      AddNoiseIfAsked(utterance, {speech}, unsigned(speech->size()));
       QElapsedTimer clock;
       clock.start();
       run.lines.push_back(QString::fromStdString(decoder.Decode(std::move(utterance))));
@@ -299,10 +338,12 @@ int main(int argc, char** argv) {
       verbose = true;
     else if (option == u"--offline"_s)
       offline = true;
+    else if (option == u"--snr"_s && k + 1 < argc)
+      g_snrDb = QString::fromLocal8Bit(argv[++k]).toDouble();
     else if (option == u"--qmasr"_s && k + 1 < argc)
       qmasr = QString::fromLocal8Bit(argv[++k]);
     else {
-      std::fprintf(stderr, "usage: recognition_bench [--words N] [--parallel P] [--verbose] [--qmasr PATH] [--offline]\n");
+      std::fprintf(stderr, "usage: recognition_bench [--words N] [--parallel P] [--verbose] [--qmasr PATH] [--offline] [--snr DB]\n");
       return 2;
     }
   }

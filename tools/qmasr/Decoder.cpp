@@ -330,7 +330,8 @@ Hearing Decoder::Hear(std::vector<qint16> utterance) {
     if (first >= 0 && last >= first) {
       hearing.confidence = entryScore * logBase_ / double(last - first + 1);
       if (!free.empty()) hearing.margin = (entryScore - SpanScore(free, first, last)) * logBase_ / double(last - first + 1);
-      hearing.refused = hearing.confidence + hearing.margin < tuning_.refuseBelow;
+      const bool word = positions.size() <= kLongestWordPhones;
+      hearing.refused = hearing.confidence + hearing.margin < (word ? tuning_.refuseWordBelow : tuning_.refuseBelow);
     }
     if (hearing.refused) {
       hearing.line.clear();

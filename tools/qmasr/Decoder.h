@@ -61,6 +61,11 @@ struct Tuning {
   // not offered passes it, and one in eight of those that were is refused
   // (most of them read poorly; the score alone refuses one in five).
   double refuseBelow = -4.5;
+  // The same for a word (an entry of ten phones or fewer), measured on
+  // synthetic voices only (the learners' recordings are sentences): a
+  // short entry's score per frame varies more, and a voice unlike the
+  // model's lowers it further; noise still falls far under it.
+  double refuseWordBelow = -8.0;
   double skipProbability = 0.01;  // a whole word left out of the alignment
   GoodnessScale scale;
 };
