@@ -239,7 +239,7 @@ void ReadJudgementLine(const QString& line, Heard& heard) {
   for (qsizetype k = 2; k < parts.size(); ++k) {
     const QStringList tokens = parts[k].split(u' ', Qt::SkipEmptyParts);
     if (tokens.size() < 2) continue;
-    WordHeard word{tokens[0], tokens[1].toInt(), {}, {}};
+    WordHeard word{tokens[0], tokens[1].toInt(), {}, {}, {}};
     for (qsizetype t = 2; t < tokens.size(); ++t)
       word.phones.emplace_back(QString(tokens[t]).remove(u'*').toUpper(), tokens[t].startsWith(u'*'));
     heard.words.push_back(std::move(word));
@@ -289,7 +289,7 @@ class Hearer {
         if (first->judgement) {
           heard.score = first->judgement->score;
           for (const qmasr::WordJudgement& w : first->judgement->words) {
-            WordHeard word{QString::fromStdString(w.word), w.score, {}, {}};
+            WordHeard word{QString::fromStdString(w.word), w.score, {}, {}, {}};
             for (const qmasr::PhoneJudgement& p : w.phones) {
               word.phones.emplace_back(QString::fromStdString(p.phone), p.wrong);
               word.goodness.push_back(w.skipped ? -99.0 : p.goodness);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <thread>
 
 #include "Searches.h"
 
@@ -256,25 +257,26 @@ Hearing Decoder::Hear(std::vector<qint16> utterance) {
   ps_end_utt(warped_.front().decoder);
   utterance = TrimQuiet(utterance);
   AddNoiseFloor(utterance);
-  std::vector<WarpedLine> lines;
-  std::vector<std::vector<Segment>> paths;
-  for (const Warped& warped : warped_) {
-    WarpedLine heard;
-    heard.line = DecodeWith(warped, utterance, &heard.score);
-    lines.push_back(std::move(heard));
-    std::vector<Segment> path;
-    if (vocabulary_)
-      for (ps_seg_t* seg = ps_seg_iter(warped.decoder); seg; seg = ps_seg_next(seg)) {
-        Segment segment;
-        segment.word = ps_seg_word(seg);
-        ps_seg_frames(seg, &segment.first, &segment.last);
-        int32 acoustic = 0, language = 0, backoff = 0;
-        ps_seg_prob(seg, &acoustic, &language, &backoff);
-        segment.score = acoustic;
-        path.push_back(std::move(segment));
-      }
-    paths.push_back(std::move(path));
-  }
+  // The warps are decoded side by side: each has a decoder of its own.
+  std::vector<WarpedLine> lines(warped_.size());
+  std::vector<std::vector<Segment>> paths(warped_.size());
+  const auto decodeWarp = [&](size_t k) {
+    lines[k].line = DecodeWith(warped_[k], utterance, &lines[k].score);
+    if (!vocabulary_) return;
+    for (ps_seg_t* seg = ps_seg_iter(warped_[k].decoder); seg; seg = ps_seg_next(seg)) {
+      Segment segment;
+      segment.word = ps_seg_word(seg);
+      ps_seg_frames(seg, &segment.first, &segment.last);
+      int32 acoustic = 0, language = 0, backoff = 0;
+      ps_seg_prob(seg, &acoustic, &language, &backoff);
+      segment.score = acoustic;
+      paths[k].push_back(std::move(segment));
+    }
+  };
+  std::vector<std::thread> others;
+  for (size_t k = 1; k < warped_.size(); ++k) others.emplace_back(decodeWarp, k);
+  decodeWarp(0);
+  for (std::thread& other : others) other.join();
   Hearing hearing;
   hearing.line = ChooseLine(lines);
   if (vocabulary_ && !hearing.line.empty()) {
@@ -344,7 +346,16 @@ Hearing Decoder::Hear(std::vector<qint16> utterance) {
       if (ps_set_fsg(decoder, name.c_str(), alignment) == 0) {
         const std::vector<Segment> aligned = SegmentsOf(decoder, name, utterance);
         hearing.judgement = JudgeAlignment(words, aligned, logBase_, tuning_.scale, free);
-        hearing.line += " | " + FormatJudgement(*hearing.judgement);
+        // A word with most of its sounds wrong was another word.
+        size_t wrong = 0;
+        for (const WordJudgement& judged : hearing.judgement->words)
+          for (const PhoneJudgement& phone : judged.phones) wrong += phone.wrong ? 1 : 0;
+        if (positions.size() <= kLongestWordPhones && 2 * wrong > positions.size()) {
+          hearing.refused = true;
+          hearing.line.clear();
+        } else {
+          hearing.line += " | " + FormatJudgement(*hearing.judgement);
+        }
       }
       fsg_model_free(alignment);
     }

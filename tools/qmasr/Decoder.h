@@ -27,7 +27,8 @@
 //    was not offered) is refused, so that nothing is judged that was not
 //    said;
 //  - with the words of the entries, the entry's phones are aligned to the
-//    utterance and each is judged (Judgement.h).
+//    utterance and each is judged (Judgement.h); a word with most of its
+//    sounds wrong is refused too: it was another word.
 // Single-threaded: the caller feeds it sound and takes the lines.
 
 #include <pocketsphinx.h>
@@ -56,11 +57,13 @@ struct DecoderFiles {
 // Settings measured on recordings of learners (bench/RealSpeechBench.cpp).
 struct Tuning {
   // The sum of the entry's score per frame and its margin over the
-  // competitor (natural log) under which it is refused: on the tuning half
-  // of the learners' recordings, one in twenty of the sentences that were
-  // not offered passes it, and one in eight of those that were is refused
-  // (most of them read poorly; the score alone refuses one in five).
-  double refuseBelow = -4.5;
+  // competitor (natural log) under which it is refused. On the tuning half
+  // of the learners' recordings: children's sentences that were not
+  // offered pass it one time in eleven, and one in eight of their own is
+  // refused; adults' one in eight and one in twenty. (At −4.5 three in a
+  // hundred not offered pass, but one in six of a child's own sentences
+  // is refused: a pupil told to read again what he read well gives up.)
+  double refuseBelow = -5.0;
   // The same for a word (an entry of ten phones or fewer), measured on
   // synthetic voices only (the learners' recordings are sentences): a
   // short entry's score per frame varies more, and a voice unlike the
