@@ -7,6 +7,10 @@
 //    target's recording), the target offered alone with its words, as word
 //    reading offers it (goals: a mean of 75 or more, and 50 or less); an
 //    attempt the recogniser refuses or does not judge is 0;
+//  - learners' mistakes said by the same voices (th said as s or f, v as w,
+//    l and r swapped, a final consonant dropped, a vowel added, a short
+//    vowel for a long one): the share whose wrong sound is marked (goal:
+//    80 % or more), and another word of the same length never scoring 60;
 //  - the latency from the end of speech to the line that judges it (goal,
 //    with the program's 100 ms poll on top: under 300 ms), and the time from
 //    qmasr's start to its "listening" line (goal: under 1 s).
@@ -40,6 +44,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -292,6 +297,71 @@ std::vector<double> DecodeAll(std::vector<Run>& runs) {
   return times;
 }
 
+// A word said with a learner's mistake, offered alone and judged as word
+// reading judges it: is the sound that went wrong the one marked? And a
+// different word of the same length, which must never score 60.
+struct Mistake {
+  const char* kind;
+  const char* target;
+  const char* said;
+  int sound;  // the index of the target's phone said wrong (−1: another word)
+};
+constexpr Mistake kMistakes[] = {
+    {"th→s", "think", "sink", 0},      {"th→s", "thank", "sank", 0},     {"th→f", "three", "free", 0},
+    {"th→f", "thin", "fin", 0},        {"v→w", "very", "wary", 0},       {"v→w", "vest", "west", 0},
+    {"l↔r", "light", "right", 0},      {"l↔r", "rice", "lice", 0},       {"l↔r", "long", "wrong", 0},
+    {"dropped final", "seat", "see", 2}, {"dropped final", "meet", "me", 2}, {"dropped final", "road", "row", 2},
+    {"added vowel", "dog", "doggy", 2}, {"added vowel", "desk", "desky", 3}, {"short↔long", "ship", "sheep", 1},
+    {"short↔long", "sit", "seat", 1},  {"short↔long", "full", "fool", 1},
+    {"another word", "cat", "dog", -1}, {"another word", "book", "cat", -1}, {"another word", "pen", "red", -1},
+    {"another word", "fish", "milk", -1}, {"another word", "apple", "table", -1}, {"another word", "seven", "water", -1}};
+
+// Prints the share of mistakes whose sound is marked, and the share of other
+// words scoring 60 or more (a refused attempt scores nothing).
+void MistakeFigures(const RecognizerFiles& files, const PronunciationLookUp& lookUp, const QString& cache,
+                    const QString& scratch) {
+  const auto local = [](const QString& path) { return QFile::encodeName(path).toStdString(); };
+  int named = 0, mistakes = 0, highOthers = 0, others = 0;
+  std::map<QString, std::pair<int, int>> byKind;
+  for (const Mistake& mistake : kMistakes) {
+    const QString target = QString::fromLatin1(mistake.target);
+    const QString tools = scratch + u"/mistake-"_s + target;
+    QDir().mkpath(tools);
+    VocabularyWriter writer({tools + u"/v.lm"_s, tools + u"/v.dict"_s, tools + u"/v.gram"_s, tools + u"/v.words"_s}, lookUp);
+    if (!writer.WriteWordVocabulary({target})) continue;
+    qmasr::Decoder decoder([](const std::string&) {});
+    if (!decoder.Load({local(files.modelFolder), local(tools + u"/v.dict"_s), local(tools + u"/v.lm"_s), {},
+                       local(tools + u"/v.words"_s)}) ||
+        !decoder.Start())
+      continue;
+    for (const Voice& voice : kVoices) {
+      const std::optional<Speech> said = Record(cache, voice, QString::fromLatin1(mistake.said));
+      if (!said) continue;
+      std::vector<qint16> utterance(kRate / 2, 0);
+      utterance.insert(utterance.end(), said->begin(), said->end());
+      utterance.insert(utterance.end(), size_t(kRate * 0.15), 0);
+      const SpokenJudgement judgement = ParseSpokenJudgement(QString::fromStdString(decoder.Decode(std::move(utterance))));
+      if (mistake.sound < 0) {
+        ++others;
+        highOthers += judgement.score.value_or(0) >= 60 ? 1 : 0;
+        continue;
+      }
+      ++mistakes;
+      // Refused is not named: the pupil is told to read again, not which sound.
+      const bool marked = !judgement.words.isEmpty() && mistake.sound < judgement.words[0].phones.size() &&
+                          judgement.words[0].phones[mistake.sound].wrong;
+      named += marked ? 1 : 0;
+      auto& kind = byKind[QString::fromUtf8(mistake.kind)];
+      kind.first += marked ? 1 : 0;
+      ++kind.second;
+    }
+    decoder.Stop();
+  }
+  std::printf("learners' mistakes on synthetic voices: the wrong sound marked in %d/%d (goal >= 80 %%):", named, mistakes);
+  for (const auto& [kind, counts] : byKind) std::printf(" %s %d/%d;", qPrintable(kind), counts.first, counts.second);
+  std::printf("\nanother word scoring 60 or more: %d/%d (goal 0)\n", highOthers, others);
+}
+
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return -1;
   std::sort(values.begin(), values.end());
@@ -522,6 +592,7 @@ int main(int argc, char** argv) {
                     qPrintable(expected[w].join(u' ')), qPrintable(line), score);
     }
   }
+  MistakeFigures(files, lookUp, cache, scratch.path());
   std::printf("pronunciation score: right word mean %.1f (goal >= 75), wrong word mean %.1f (goal <= 50); "
               "right words refused or unjudged %d/%d\n",
               Mean(rightScores), Mean(wrongScores), noPhonemeLine, int(rightScores.size()));
