@@ -51,6 +51,21 @@ void DecoderLog(void*, err_lvl_t level, const char* format, ...) {
 
 bool IsSilence(const std::string& word) { return word == "sil" || word == "SIL"; }
 
+// The segments of the decoder's best path for the utterance it decoded last.
+std::vector<Segment> BestPath(ps_decoder_t* decoder) {
+  std::vector<Segment> segments;
+  for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
+    Segment segment;
+    segment.word = ps_seg_word(seg);
+    ps_seg_frames(seg, &segment.first, &segment.last);
+    int32 acoustic = 0, language = 0, backoff = 0;
+    ps_seg_prob(seg, &acoustic, &language, &backoff);
+    segment.score = acoustic;
+    if (segment.last >= segment.first) segments.push_back(std::move(segment));
+  }
+  return segments;
+}
+
 // Each sound of the competitor may be any phone, the expected one no
 // likelier than another, and may be left out only rarely.
 constexpr PhonemeWeights kCompetitorWeights{1.0, 1.0, 0.001};
@@ -221,21 +236,11 @@ std::string Decoder::DecodeWith(const Warped& warped, const std::vector<qint16>&
 
 std::vector<Segment> Decoder::SegmentsOf(ps_decoder_t* decoder, const std::string& search,
                                          const std::vector<qint16>& utterance) {
-  std::vector<Segment> segments;
-  if (ps_set_search(decoder, search.c_str()) < 0) return segments;
+  if (ps_set_search(decoder, search.c_str()) < 0) return {};
   ps_start_utt(decoder);
   ps_process_raw(decoder, utterance.data(), utterance.size(), FALSE, TRUE);
   ps_end_utt(decoder);
-  for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
-    Segment segment;
-    segment.word = ps_seg_word(seg);
-    ps_seg_frames(seg, &segment.first, &segment.last);
-    int32 acoustic = 0, language = 0, backoff = 0;
-    ps_seg_prob(seg, &acoustic, &language, &backoff);
-    segment.score = acoustic;
-    if (segment.last >= segment.first) segments.push_back(std::move(segment));
-  }
-  return segments;
+  return BestPath(decoder);
 }
 
 std::vector<ExpectedWord> Decoder::WordsOf(const std::string& entry) const {
@@ -262,16 +267,7 @@ Hearing Decoder::Hear(std::vector<qint16> utterance) {
   std::vector<std::vector<Segment>> paths(warped_.size());
   const auto decodeWarp = [&](size_t k) {
     lines[k].line = DecodeWith(warped_[k], utterance, &lines[k].score);
-    if (!vocabulary_) return;
-    for (ps_seg_t* seg = ps_seg_iter(warped_[k].decoder); seg; seg = ps_seg_next(seg)) {
-      Segment segment;
-      segment.word = ps_seg_word(seg);
-      ps_seg_frames(seg, &segment.first, &segment.last);
-      int32 acoustic = 0, language = 0, backoff = 0;
-      ps_seg_prob(seg, &acoustic, &language, &backoff);
-      segment.score = acoustic;
-      paths[k].push_back(std::move(segment));
-    }
+    if (vocabulary_) paths[k] = BestPath(warped_[k].decoder);
   };
   std::vector<std::thread> others;
   for (size_t k = 1; k < warped_.size(); ++k) others.emplace_back(decodeWarp, k);
