@@ -258,6 +258,54 @@ std::vector<ExpectedWord> Decoder::WordsOf(const std::string& entry) const {
   return words;
 }
 
+std::vector<Segment> Decoder::CompetitorPath(const Warped& warped, const std::vector<ExpectedWord>& words,
+                                             const std::vector<qint16>& utterance) {
+  // The same number of sounds in the same places, each free to be any
+  // phone, decoded as the alignment is (so that the two are scored alike,
+  // context and all).
+  std::vector<PhonemePosition> positions;
+  for (const ExpectedWord& word : words)
+    for (const std::string& phone : word.phones) positions.push_back({phone});
+  if (positions.empty()) return {};
+  ps_decoder_t* decoder = warped.decoder;
+  logmath_t* lmath = ps_get_logmath(decoder);
+  const float lw = float(cmd_ln_float_r(ps_get_config(decoder), "-lw"));
+  std::vector<Segment> path;
+  ps_set_search(decoder, warped.decoding.c_str());  // a search replaced is never the current one
+  fsg_model_t* free = BuildPhonemeGrammar(positions, ModelPhones(), kCompetitorWeights, lmath, lw);
+  if (ps_set_fsg(decoder, fsg_model_name(free), free) == 0) path = SegmentsOf(decoder, fsg_model_name(free), utterance);
+  fsg_model_free(free);
+  // Its scores carry the cost of choosing among many phones: the phones it
+  // chose are aligned again as a plain sequence, scored as the expected
+  // ones are.
+  std::vector<std::string> chosen;
+  for (const Segment& segment : path)
+    if (!IsRoomWord(segment.word)) chosen.push_back(segment.word);
+  path.clear();
+  if (chosen.empty()) return path;
+  ps_set_search(decoder, warped.decoding.c_str());
+  fsg_model_t* plain = BuildAlignmentGrammar({chosen}, 1e-6, lmath, lw);
+  if (ps_set_fsg(decoder, fsg_model_name(plain), plain) == 0) path = SegmentsOf(decoder, fsg_model_name(plain), utterance);
+  fsg_model_free(plain);
+  return path;
+}
+
+std::optional<Judgement> Decoder::Judge(const Warped& warped, const std::vector<ExpectedWord>& words,
+                                        const std::vector<Segment>& competitor, const std::vector<qint16>& utterance) {
+  ps_decoder_t* decoder = warped.decoder;
+  std::vector<std::vector<std::string>> phones;
+  for (const ExpectedWord& word : words) phones.push_back(word.phones);
+  ps_set_search(decoder, warped.decoding.c_str());
+  fsg_model_t* alignment = BuildAlignmentGrammar(phones, tuning_.skipProbability, ps_get_logmath(decoder),
+                                                 float(cmd_ln_float_r(ps_get_config(decoder), "-lw")));
+  std::optional<Judgement> judgement;
+  if (ps_set_fsg(decoder, fsg_model_name(alignment), alignment) == 0)
+    judgement = JudgeAlignment(words, SegmentsOf(decoder, fsg_model_name(alignment), utterance), logBase_,
+                               tuning_.scale, competitor);
+  fsg_model_free(alignment);
+  return judgement;
+}
+
 Hearing Decoder::Hear(std::vector<qint16> utterance) {
   ps_end_utt(warped_.front().decoder);
   utterance = TrimQuiet(utterance);
@@ -284,76 +332,40 @@ Hearing Decoder::Hear(std::vector<qint16> utterance) {
         best = k;
         found = true;
       }
-    ps_decoder_t* decoder = warped_[best].decoder;
     double entryScore = 0.0;
     int first = -1, last = -1;
     for (const Segment& segment : paths[best]) {
-      if (segment.word.rfind("<", 0) == 0 || segment.word.rfind("[", 0) == 0) continue;
+      if (IsRoomWord(segment.word)) continue;
       hearing.entry = segment.word;
       entryScore += segment.score;
       if (first < 0) first = segment.first;
       last = segment.last;
     }
     const std::vector<ExpectedWord> words = WordsOf(hearing.entry);
-    // The competitor: the same number of sounds in the same places, each
-    // free to be any phone, decoded as the alignment is (so that the two
-    // are scored alike, context and all).
-    std::vector<PhonemePosition> positions;
-    for (const ExpectedWord& word : words)
-      for (const std::string& phone : word.phones) positions.push_back({phone});
-    const float lw = float(cmd_ln_float_r(ps_get_config(decoder), "-lw"));
-    std::vector<Segment> free;
-    ps_set_search(decoder, warped_[best].decoding.c_str());  // the searches replaced are never the current one
-    if (!positions.empty()) {
-      fsg_model_t* competitor = BuildPhonemeGrammar(positions, ModelPhones(), kCompetitorWeights,
-                                                    ps_get_logmath(decoder), lw);
-      const std::string name = fsg_model_name(competitor);
-      if (ps_set_fsg(decoder, name.c_str(), competitor) == 0) free = SegmentsOf(decoder, name, utterance);
-      fsg_model_free(competitor);
-      // Its scores carry the cost of choosing among many phones: the
-      // phones it chose are aligned again as a plain sequence, scored as
-      // the expected ones are.
-      std::vector<std::string> chosen;
-      for (const Segment& segment : free)
-        if (segment.word.rfind("<", 0) != 0 && segment.word.rfind("[", 0) != 0) chosen.push_back(segment.word);
-      free.clear();
-      if (!chosen.empty()) {
-        ps_set_search(decoder, warped_[best].decoding.c_str());
-        fsg_model_t* plain = BuildAlignmentGrammar({chosen}, 1e-6, ps_get_logmath(decoder), lw);
-        const std::string plainName = fsg_model_name(plain);
-        if (ps_set_fsg(decoder, plainName.c_str(), plain) == 0) free = SegmentsOf(decoder, plainName, utterance);
-        fsg_model_free(plain);
-      }
-    }
+    size_t phoneCount = 0;
+    for (const ExpectedWord& word : words) phoneCount += word.phones.size();
+    const bool word = phoneCount <= kLongestWordPhones;
+    const std::vector<Segment> competitor = CompetitorPath(warped_[best], words, utterance);
     if (first >= 0 && last >= first) {
       hearing.confidence = entryScore * logBase_ / double(last - first + 1);
-      if (!free.empty()) hearing.margin = (entryScore - SpanScore(free, first, last)) * logBase_ / double(last - first + 1);
-      const bool word = positions.size() <= kLongestWordPhones;
+      if (!competitor.empty())
+        hearing.margin = (entryScore - SpanScore(competitor, first, last)) * logBase_ / double(last - first + 1);
       hearing.refused = hearing.confidence + hearing.margin < (word ? tuning_.refuseWordBelow : tuning_.refuseBelow);
     }
     if (hearing.refused) {
       hearing.line.clear();
     } else if (!entryWords_.empty() && !words.empty()) {
-      std::vector<std::vector<std::string>> phones;
-      for (const ExpectedWord& word : words) phones.push_back(word.phones);
-      fsg_model_t* alignment = BuildAlignmentGrammar(phones, tuning_.skipProbability, ps_get_logmath(decoder), lw);
-      const std::string name = fsg_model_name(alignment);
-      ps_set_search(decoder, warped_[best].decoding.c_str());
-      if (ps_set_fsg(decoder, name.c_str(), alignment) == 0) {
-        const std::vector<Segment> aligned = SegmentsOf(decoder, name, utterance);
-        hearing.judgement = JudgeAlignment(words, aligned, logBase_, tuning_.scale, free);
-        // A word with most of its sounds wrong was another word.
-        size_t wrong = 0;
-        for (const WordJudgement& judged : hearing.judgement->words)
-          for (const PhoneJudgement& phone : judged.phones) wrong += phone.wrong ? 1 : 0;
-        if (positions.size() <= kLongestWordPhones && 2 * wrong > positions.size()) {
-          hearing.refused = true;
-          hearing.line.clear();
-        } else {
-          hearing.line += " | " + FormatJudgement(*hearing.judgement);
-        }
+      hearing.judgement = Judge(warped_[best], words, competitor, utterance);
+      // A word with most of its sounds wrong was another word.
+      size_t wrong = 0;
+      for (const WordJudgement& judged : hearing.judgement.value_or(Judgement()).words)
+        for (const PhoneJudgement& phone : judged.phones) wrong += phone.wrong ? 1 : 0;
+      if (word && 2 * wrong > phoneCount) {
+        hearing.refused = true;
+        hearing.line.clear();
+      } else if (hearing.judgement) {
+        hearing.line += " | " + FormatJudgement(*hearing.judgement);
       }
-      fsg_model_free(alignment);
     }
   }
   ps_set_search(warped_.front().decoder, listening_.c_str());

@@ -128,6 +128,13 @@ class Decoder {
                                   const std::vector<qint16>& utterance);
   // The entry's words, as the words file gives them or as one word.
   std::vector<ExpectedWord> WordsOf(const std::string& entry) const;
+  // The best phones in the places of the words' phones, scored as an
+  // alignment is; empty without words.
+  std::vector<Segment> CompetitorPath(const Warped& warped, const std::vector<ExpectedWord>& words,
+                                      const std::vector<qint16>& utterance);
+  // The words' phones aligned to the utterance and judged.
+  std::optional<Judgement> Judge(const Warped& warped, const std::vector<ExpectedWord>& words,
+                                 const std::vector<Segment>& competitor, const std::vector<qint16>& utterance);
 
   std::function<void(const std::string&)> reportError_;
   bool loaded_ = false;

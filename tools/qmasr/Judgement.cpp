@@ -17,9 +17,12 @@ double SpanScore(const std::vector<Segment>& phones, int first, int last) {
   return total;
 }
 
-namespace {
+bool IsRoomWord(const std::string& word) {
+  // "(NULL)": the decoder's name for a step through no word.
+  return word.empty() || word.front() == '<' || word.front() == '[' || word.front() == '(';
+}
 
-bool IsRoom(const std::string& word) { return word == "<sil>" || word == "[NOISE]" || word == "<s>" || word == "</s>"; }
+namespace {
 
 int ScoreOf(double goodness, const GoodnessScale& scale) {
   if (goodness >= scale.full) return 100;
@@ -38,7 +41,7 @@ Judgement JudgeAlignment(const std::vector<ExpectedWord>& expected, const std::v
                          double logUnit, const GoodnessScale& scale, const std::vector<Segment>& competitor) {
   std::vector<Segment> heard;
   for (const Segment& segment : alignment)
-    if (!IsRoom(segment.word)) heard.push_back(segment);
+    if (!IsRoomWord(segment.word)) heard.push_back(segment);
   Judgement judgement;
   size_t at = 0;
   int weighted = 0;

@@ -32,6 +32,10 @@ struct ExpectedWord {
   std::vector<std::string> phones;
 };
 
+// Silence and noise (what is heard around and between the words) and the
+// decoder's steps through no word.
+bool IsRoomWord(const std::string& word);
+
 // The phones' score over frames first..last: each segment contributes in
 // proportion to the frames it shares with them.
 double SpanScore(const std::vector<Segment>& phones, int first, int last);
