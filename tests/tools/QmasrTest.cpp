@@ -376,7 +376,8 @@ class RealVoiceTest : public ::testing::Test {
   // What qmasr prints for the recording, once it has ended by itself.
   QStringList Heard(const QString& recording, QStringList args) {
     QProcess process;
-    args << u"-infile"_s << QStringLiteral(QM_SPEECH_FIXTURES "/") + recording;
+    args << u"-infile"_s
+         << (QDir::isAbsolutePath(recording) ? recording : QStringLiteral(QM_SPEECH_FIXTURES "/") + recording);
     process.start(Qmasr(), args);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(2 * kRealComponentWaitMs));
@@ -424,6 +425,20 @@ TEST_F(RealVoiceTest, ASentenceReadWithALongPauseIsJudgedWhole) {
   const QStringList parts = hit.split(u" | "_s);
   ASSERT_EQ(parts.size(), 6) << qPrintable(hit);
   for (int k = 2; k < 6; ++k) EXPECT_NE(parts[k].section(u' ', 1, 1), u"0"_s) << "no word skipped: " << qPrintable(hit);
+}
+
+// A pupil who said another word and tries again at once: the wrong one is
+// kept (it might have been the first piece of a sentence), and the new
+// attempt is still heard as the word, whether with the piece before it or
+// alone.
+TEST_F(RealVoiceTest, ANewAttemptRightAfterAWrongOneIsHeardAlone) {
+  QTemporaryDir dir;
+  const QString wav = dir.filePath(u"window apple.wav"_s);
+  ASSERT_TRUE(WriteSpokenWav(wav, {u"window"_s, u"apple"_s}, 400));
+  const QStringList lines = Heard(wav, Args({u"apple|apple AE P AH L"_s}));
+  ASSERT_EQ(lines.size(), 2) << qPrintable(lines.join(u'\n'));
+  EXPECT_TRUE(lines[0].contains(QLatin1StringView("nothing recognised"))) << "window is not apple";
+  EXPECT_TRUE(lines[1].startsWith(u"xxxxxapple | "_s)) << qPrintable(lines[1]);
 }
 
 TEST_F(RealVoiceTest, SilenceAndASentenceNotReadAreNotJudged) {

@@ -387,8 +387,9 @@ UtteranceCutter::Sound UtteranceCutter::Feed(const qint16* samples, size_t count
   constexpr size_t kPieceWaitSamples = kRate * 3 / 2;
   if (decoder_.Listen(samples, count)) {
     if (!inUtterance_) {
-      utterance_ = unused_;
-      if (utterance_.empty()) utterance_ = before_;
+      // The quiet kept before the speech is the end of the unused piece's.
+      utterance_ = unused_.empty() ? before_ : unused_;
+      pieceStart_ = utterance_.size() - std::min(utterance_.size(), before_.size());
       unused_.clear();
     }
     utterance_.insert(utterance_.end(), samples, samples + count);
@@ -399,8 +400,11 @@ UtteranceCutter::Sound UtteranceCutter::Feed(const qint16* samples, size_t count
     // The speech has ended: the utterance is decoded whole.
     inUtterance_ = false;
     utterance_.insert(utterance_.end(), samples, samples + count);
-    const std::vector<qint16> piece = utterance_;
-    const Hearing hearing = decoder_.Hear(std::move(utterance_));
+    const std::vector<qint16> piece(utterance_.begin() + long(pieceStart_), utterance_.end());
+    Hearing hearing = decoder_.Hear(utterance_);
+    // Joined to a piece before it, it may be a new attempt after a wrong
+    // one: then it is heard alone as well.
+    if (hearing.line.empty() && pieceStart_ > 0) hearing = decoder_.Hear(piece);
     utterance_.clear();
     before_.clear();
     unused_ = hearing.line.empty() && piece.size() < size_t(kRate) * 20 ? piece : std::vector<qint16>();

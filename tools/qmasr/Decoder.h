@@ -153,7 +153,8 @@ class Decoder {
 // (it notices some frames late), and hands each utterance's hearing on.
 // An utterance that gave nothing usable is kept for a while: a pupil who
 // pauses in a sentence for longer than the decoder waits says it in two
-// pieces, and the next piece is decoded with the first one before it.
+// pieces, and the next piece is decoded with the first one before it (and
+// alone, when the two together give nothing: it may be a new attempt).
 class UtteranceCutter {
  public:
   enum class Sound { Quiet, Speech, Ended };
@@ -168,6 +169,7 @@ class UtteranceCutter {
   std::vector<qint16> utterance_;
   std::vector<qint16> before_;
   std::vector<qint16> unused_;  // the last piece that gave nothing, and the quiet since
+  size_t pieceStart_ = 0;       // where the utterance's own sound starts after it
   size_t quietSinceUnused_ = 0;
 };
 
